@@ -45,7 +45,7 @@ struct EventLoop::Impl {
                 timeout = timeout < 0 ? until_deadline : std::min(timeout, until_deadline);
             }
         }
-        backend->Wait(only.has_value(), timeout);
+        backend->Wait(only, timeout);
     }
 
     LoopCore core;
@@ -122,6 +122,10 @@ void EventLoop::QuitFromAnyThread() {
 
 void EventLoop::SetErrorHandler(std::function<void(std::exception_ptr)> handler) {
     impl_->core.SetErrorHandler(std::move(handler));
+}
+
+void EventLoop::RunGuarded(const std::function<void()>& code) {
+    impl_->core.Guarded(code);
 }
 
 LoopCore& LoopAccess::Core(EventLoop& loop) {

@@ -80,6 +80,11 @@ class EventLoop {
 
     void SetErrorHandler(std::function<void(std::exception_ptr)> handler);
 
+    // Runs code that the loop calls only indirectly, such as the procedure of a window that the
+    // system dispatches: an exception escaping it takes the route of an exception escaping a
+    // handler of the loop (the error handler, or the run call that is dispatching).
+    void RunGuarded(const std::function<void()>& code);
+
   private:
     friend struct LoopAccess;
     struct Impl;

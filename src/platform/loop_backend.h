@@ -33,8 +33,10 @@ class LoopBackend {
     virtual bool DispatchQueued(std::optional<TargetId> only) = 0;
 
     // Blocks until new input may have arrived or timeout_ms have passed (-1: no limit). An
-    // unfiltered wait returns at once while anything is queued.
-    virtual void Wait(bool filtered, std::int64_t timeout_ms) = 0;
+    // unfiltered wait returns at once while anything is queued; a filtered one (only: the
+    // target) returns at once while a message that DispatchQueued(only) would take is queued,
+    // and otherwise sleeps however much else waits in the queue.
+    virtual void Wait(std::optional<TargetId> only, std::int64_t timeout_ms) = 0;
 
     // Wakes a blocking Wait; safe from any thread and from a POSIX signal handler.
     virtual void WakeFromAnyThread() = 0;

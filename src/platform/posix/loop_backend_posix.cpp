@@ -33,12 +33,18 @@ void PosixMailbox::PostLocal(TargetId target, const LoopMessage& message) {
     queue_.push_back(Entry{target, message});
 }
 
+namespace {
+
+bool Passes(const PosixMailbox::Entry& entry, std::optional<TargetId> only) {
+    return !only || entry.target == *only || entry.message.number == kWakeUpMessage;
+}
+
+}  // namespace
+
 std::optional<PosixMailbox::Entry> PosixMailbox::TakeFirst(std::optional<TargetId> only) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto passes = [&](const Entry& entry) {
-        return !only || entry.target == *only || entry.message.number == kWakeUpMessage;
-    };
-    const auto found = std::find_if(queue_.begin(), queue_.end(), passes);
+    const auto found = std::find_if(queue_.begin(), queue_.end(),
+                                    [&](const Entry& entry) { return Passes(entry, only); });
     if (found == queue_.end()) {
         return std::nullopt;
     }
@@ -47,14 +53,15 @@ std::optional<PosixMailbox::Entry> PosixMailbox::TakeFirst(std::optional<TargetI
     return entry;
 }
 
+bool PosixMailbox::Holds(std::optional<TargetId> only) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [&](const Entry& entry) { return Passes(entry, only); });
+}
+
 void PosixMailbox::DropTarget(TargetId target) {
     const std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(queue_, [&](const Entry& entry) { return entry.target == target; });
-}
-
-bool PosixMailbox::Empty() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return queue_.empty();
 }
 
 void PosixMailbox::Wake() {
@@ -88,8 +95,9 @@ bool PosixLoopBackend::DispatchQueued(std::optional<TargetId> only) {
     return dispatched;
 }
 
-void PosixLoopBackend::Wait(bool filtered, std::int64_t timeout_ms) {
-    Poll(!filtered && !mailbox_->Empty() ? 0 : timeout_ms);
+void PosixLoopBackend::Wait(std::optional<TargetId> only, std::int64_t timeout_ms) {
+    // What a timer tick posted after the last dispatch is already queued: no sleep for it.
+    Poll(mailbox_->Holds(only) ? 0 : timeout_ms);
 }
 
 void PosixLoopBackend::Unwatch(PollWatcher& watcher) {

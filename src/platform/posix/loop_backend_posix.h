@@ -41,8 +41,9 @@ class PosixMailbox final : public ThreadPoster {
     void PostLocal(TargetId target, const LoopMessage& message);
     // Takes the first entry that passes the filter.
     std::optional<Entry> TakeFirst(std::optional<TargetId> only);
+    // Whether an entry that passes the filter is queued.
+    bool Holds(std::optional<TargetId> only) const;
     void DropTarget(TargetId target);
-    bool Empty() const;
 
     int WakeFd() const { return pipe_[0]; }
     void Wake();
@@ -64,7 +65,7 @@ class PosixLoopBackend final : public LoopBackend {
     bool Post(TargetId target, const LoopMessage& message) override;
     std::shared_ptr<ThreadPoster> Poster() override { return mailbox_; }
     bool DispatchQueued(std::optional<TargetId> only) override;
-    void Wait(bool filtered, std::int64_t timeout_ms) override;
+    void Wait(std::optional<TargetId> only, std::int64_t timeout_ms) override;
     void WakeFromAnyThread() override { mailbox_->Wake(); }
 
     void Watch(PollWatcher& watcher) { watchers_.push_back(&watcher); }

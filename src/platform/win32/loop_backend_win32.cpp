@@ -111,22 +111,24 @@ HWND Win32LoopBackend::WindowOf(TargetId target) const {
     return found == links_.end() ? nullptr : found->second->window;
 }
 
-bool Win32LoopBackend::TakeMessage(std::optional<TargetId> only, MSG& message) const {
+bool Win32LoopBackend::PeekPassing(std::optional<TargetId> only, MSG& message, UINT remove) const {
     if (!only) {
-        return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+        return PeekMessageA(&message, nullptr, 0, 0, remove) != 0;
     }
-    // Filtered: the target's own window, wake-up messages of any window, and the quit message;
-    // everything else is left where it is, in its order.
+    // Filtered: the quit message, wake-up messages of any window and the target's own window;
+    // everything else is left where it is, in its order. The target's window comes last: Wait
+    // relies on it.
     const HWND window = WindowOf(*only);
-    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0 ||
-           (window != nullptr && PeekMessageA(&message, window, 0, 0, PM_REMOVE) != 0) ||
-           PeekMessageA(&message, nullptr, kWakeUpMessage, kWakeUpMessage, PM_REMOVE) != 0;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, remove) != 0 ||
+           PeekMessageA(&message, nullptr, kWakeUpMessage, kWakeUpMessage, remove) != 0 ||
+           (window != nullptr && PeekMessageA(&message, window, 0, 0, remove) != 0);
 }
 
 bool Win32LoopBackend::DispatchQueued(std::optional<TargetId> only) {
     bool dispatched = false;
     MSG message;
-    while (!core_.HasPendingError() && !core_.QuitRequested() && TakeMessage(only, message)) {
+    while (!core_.HasPendingError() && !core_.QuitRequested() &&
+           PeekPassing(only, message, PM_REMOVE)) {
         dispatched = true;
         if (message.message == WM_QUIT) {
             core_.RequestQuit();
@@ -138,14 +140,33 @@ bool Win32LoopBackend::DispatchQueued(std::optional<TargetId> only) {
     return dispatched;
 }
 
-void Win32LoopBackend::Wait(bool filtered, std::int64_t timeout_ms) {
+void Win32LoopBackend::Wait(std::optional<TargetId> only, std::int64_t timeout_ms) {
     const DWORD timeout =
         timeout_ms < 0 ? INFINITE
                        : static_cast<DWORD>(std::min<std::int64_t>(timeout_ms, INFINITE - 1));
-    // Unfiltered, any unread input ends the wait at once. Filtered, only input that arrived
-    // since the last look does, so messages left queued for later do not keep it spinning.
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT,
-                                filtered ? 0 : MWMO_INPUTAVAILABLE);
+    if (!only) {
+        // Unfiltered: any unread input ends the wait at once.
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        return;
+    }
+    // Filtered, the sleep must end for the messages the wait dispatches and not for the others
+    // it leaves queued. The rule of the message queue that this rests on: without
+    // MWMO_INPUTAVAILABLE the sleep ends only for input that arrived after the thread last
+    // looked at its queue, and every PeekMessage is such a look, whatever its filter: it marks
+    // everything queued as seen. So the last looks before the sleep are made here, with nothing
+    // between them and the sleep, and in an order that leaves no gap:
+    // - the target's window is looked at last: a notice posted to it (by the system for a
+    //   socket, or by a helper thread) before that look is found by it, and one posted after it
+    //   is new input that ends the sleep;
+    // - the quit and wake-up messages that end a wait are posted by this thread, so they are
+    //   queued before these looks begin and the earlier looks find them;
+    // - another thread asking to quit sets the quit flag before it posts its wake-up, and the
+    //   flag is read after the looks.
+    MSG message;
+    if (PeekPassing(only, message, PM_NOREMOVE) || core_.QuitRequested()) {
+        return;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, 0);
 }
 
 void Win32LoopBackend::WakeFromAnyThread() {

@@ -42,7 +42,7 @@ class Win32LoopBackend final : public LoopBackend {
     }
     std::shared_ptr<ThreadPoster> Poster() override { return mailbox_; }
     bool DispatchQueued(std::optional<TargetId> only) override;
-    void Wait(bool filtered, std::int64_t timeout_ms) override;
+    void Wait(std::optional<TargetId> only, std::int64_t timeout_ms) override;
     void WakeFromAnyThread() override;
 
     HWND WindowOf(TargetId target) const;
@@ -58,7 +58,8 @@ class Win32LoopBackend final : public LoopBackend {
     };
 
   private:
-    bool TakeMessage(std::optional<TargetId> only, MSG& message) const;
+    // Looks for the next message that passes the filter, removing it with PM_REMOVE.
+    bool PeekPassing(std::optional<TargetId> only, MSG& message, UINT remove) const;
     void SetAlarm();
 
     LoopCore& core_;
