@@ -1,13 +1,14 @@
+#include "messaging/blocking_exchange.h"
+
 #include <algorithm>
-#include <functional>
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/exception.h"
-#include "messaging/client_socket.h"
 #include "messaging/frame.h"
 #include "messaging/session_errors.h"
 #include "messaging/socket_error_messages.h"
+#include "platform/tcp_socket.h"
 
 namespace px3 {
 
@@ -128,39 +129,26 @@ class BlockingConnection {
 
 }  // namespace
 
-// Sends every queued frame over a connection of its own, behind the blocking marker, and
-// dispatches the frames that come back.
-void TClientSocket::BlockingExchange() {
-    if (blocking_queue_.empty()) {
+void TBlockingExchange::Queue(std::string frame) {
+    queue_.push_back(std::move(frame));
+}
+
+TMessageStack TBlockingExchange::Exchange(const std::function<Ipv4Address()>& resolvePeer,
+                                          uint16_t port) {
+    if (queue_.empty()) {
         throw Exception("No Data to send!");
     }
     std::string outgoing = kBlockingMarker;
-    for (const std::string& frame : blocking_queue_) {
+    for (const std::string& frame : queue_) {
         outgoing += frame;
     }
-    blocking_queue_.clear();
+    queue_.clear();
     TMessageStack received;
-    {
-        BlockingConnection connection(target_);
-        connection.Connect(ResolvePeer(), static_cast<uint16_t>(port_));
-        connection.WriteAll(outgoing);
-        connection.ReadReply(received);
-    }
-    ClearReply();
-    pending_replies_ = 1;
-    try {
-        while (received.HasMessage()) {
-            std::string message = received.PopMessage();
-            DecodeIncoming(message);
-            if (!message.empty()) {
-                DispatchMessage(std::move(message));
-            }
-        }
-    } catch (...) {
-        pending_replies_ = 0;
-        throw;
-    }
-    pending_replies_ = 0;
+    BlockingConnection connection(target_);
+    connection.Connect(resolvePeer(), port);
+    connection.WriteAll(outgoing);
+    connection.ReadReply(received);
+    return received;
 }
 
 }  // namespace px3

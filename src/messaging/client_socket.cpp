@@ -25,7 +25,8 @@ TClientSocket::TClientSocket(EventLoop& loop, TSessionApplication& application)
       application_(application),
       target_(loop, [](const LoopMessage&) {}),
       socket_(target_, [this](const SocketNotice& notice) { OnSocketNotice(notice); }),
-      wait_(target_) {
+      reply_wait_(target_),
+      blocking_(target_) {
     codec_.OnBytesOutEvent = [this](TMessageCodec&, const std::string& data, int64_t amount,
                                     int64_t total) {
         if (OnBytesOutEvent) {

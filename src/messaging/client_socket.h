@@ -4,15 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "messaging/anchor_status.h"
+#include "messaging/blocking_exchange.h"
 #include "messaging/client_socket_types.h"
 #include "messaging/message_codec.h"
 #include "messaging/message_stack.h"
 #include "messaging/read_progress.h"
+#include "messaging/reply_wait.h"
 #include "messaging/session_application.h"
-#include "messaging/smart_wait.h"
 #include "messaging/string_line.h"
 #include "params/param_list.h"
 #include "platform/event_loop.h"
@@ -112,13 +112,13 @@ class TClientSocket {
 
     // Where the connection's events arrive; a reply wait dispatches only this target's events.
     NotificationTarget& NotificationWindow() { return target_; }
-    TSmartWait& SmartWait() { return wait_; }
+    TSmartWait& SmartWait() { return reply_wait_.SmartWait(); }
 
     // The send every message goes through: dropped while a reply is awaited; with awaitReply it
     // then waits for the reply (or the end of the connection).
     void SendLine(TStringLine& line, bool awaitReply);
     // Lowers the count of awaited replies; ends the wait when it reaches 0, or when forced.
-    void EndWait(bool force);
+    void EndWait(bool force) { reply_wait_.EndWait(force); }
 
     // Sends a coded request and returns a new list holding the input items of the reply, or
     // nullptr when none came (an error reply, a closed connection, an empty reply). The caller
@@ -214,6 +214,7 @@ class TClientSocket {
     void ReadChunks(const std::function<void(std::string_view chunk)>& seen);
     void ReceiveAvailable();
     void DispatchReceived();
+    void DecodeAndDispatch(std::string message);
     void ReportProgress(int32_t expected, int32_t received);
     TReadProgress::TReport ProgressReport();
 
@@ -224,13 +225,11 @@ class TClientSocket {
     void HandleReconnect();
     void HandleRedirect(TStringLine& line);
 
+    // Awaiting, the reply is left in the reply slot.
     void SendCodedRequest(int32_t code, const TParamList* list, bool awaitReply);
-    void StoreReply(std::unique_ptr<TParamList> list);
-    void ClearReply();
-    std::string TakeReplyText();
-    std::unique_ptr<TParamList> TakeReplyList();
-    // Sends the queued frames over a connection of its own; the reply goes to the reply slot.
-    void BlockingExchange();
+    // Sends the queued frames over a connection of its own and dispatches what comes back; the
+    // reply goes to the reply slot.
+    void ExchangeBlocking();
 
     EventLoop& loop_;
     TSessionApplication& application_;
@@ -238,7 +237,8 @@ class TClientSocket {
     TcpSocket socket_;
     TMessageStack stack_;
     TMessageCodec codec_;
-    TSmartWait wait_;
+    TReplyWait reply_wait_;
+    TBlockingExchange blocking_;
     TReadProgress read_progress_;
     std::unique_ptr<Timer> keep_alive_timer_;
     std::unique_ptr<Timer> reconnect_timer_;
@@ -252,17 +252,10 @@ class TClientSocket {
     int32_t keep_alive_ping_ = 0;
     TClientAnchorStatus anchor_status_ = TACNoAnchor;
 
-    // The reply slot: see StoreReply.
-    std::string reply_slot_;
-    std::unique_ptr<TParamList> reply_list_;
-    int32_t pending_replies_ = 0;
-    bool end_wait_called_ = false;
     int32_t login_attempts_ = 0;
     int32_t last_socket_error_ = 0;
     double server_info_number_ = 0;
     std::unique_ptr<RedirectOrigin> redirect_origin_;
-    // Frames sent in blocking mode while no connection is open, sent by the next exchange.
-    std::vector<std::string> blocking_queue_;
 };
 
 }  // namespace px3

@@ -115,9 +115,11 @@ void TClientSocket::HandleReconnect() {
     ProcessMessagesUntil([this] { return !active_; });
     socket_.Close();
     last_socket_error_ = 0;
-    end_wait_called_ = false;
+    const uint64_t endWaits = reply_wait_.EndWaitCount();
     SetActive(true);
-    ProcessMessagesUntil([this] { return active_ || last_socket_error_ != 0 || end_wait_called_; });
+    ProcessMessagesUntil([&] {
+        return active_ || last_socket_error_ != 0 || reply_wait_.EndWaitCount() != endWaits;
+    });
 }
 
 // The redirected connection keeps the session's login type. Its address replaces Host as well,

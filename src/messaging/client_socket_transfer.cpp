@@ -8,33 +8,19 @@
 namespace px3 {
 
 void TClientSocket::SendLine(TStringLine& line, bool awaitReply) {
-    if (wait_.Waiting()) {
+    if (reply_wait_.Waiting()) {
         return;
     }
     std::string bytes = line.Pack();
     EncodeOutgoing(bytes);
     FrameMessage(bytes);
     if (client_type_ == ctBlocking && !active_) {
-        blocking_queue_.push_back(std::move(bytes));
+        blocking_.Queue(std::move(bytes));
         return;
     }
     SendBytes(bytes);
     if (awaitReply) {
-        ++pending_replies_;
-        wait_.Wait();
-        // The wait may also have ended because the application is quitting; no reply is
-        // outstanding after it either way.
-        pending_replies_ = 0;
-    }
-}
-
-void TClientSocket::EndWait(bool force) {
-    end_wait_called_ = true;
-    if (pending_replies_ > 0) {
-        --pending_replies_;
-    }
-    if (force || pending_replies_ == 0) {
-        wait_.StopWait();
+        reply_wait_.Await();
     }
 }
 
@@ -143,12 +129,9 @@ void TClientSocket::DispatchReceived() {
             std::string message = stack_.PopMessage();
             read_progress_.FrameComplete(ProgressReport());
             try {
-                DecodeIncoming(message);
-                if (!message.empty()) {
-                    DispatchMessage(std::move(message));
-                }
+                DecodeAndDispatch(std::move(message));
             } catch (const std::exception&) {
-                if (wait_.Waiting()) {
+                if (reply_wait_.Waiting()) {
                     EndWait(true);
                 }
                 throw;
@@ -158,6 +141,13 @@ void TClientSocket::DispatchReceived() {
         throw;
     } catch (const Exception& error) {
         throw EProtocolError(error.Message());
+    }
+}
+
+void TClientSocket::DecodeAndDispatch(std::string message) {
+    DecodeIncoming(message);
+    if (!message.empty()) {
+        DispatchMessage(std::move(message));
     }
 }
 

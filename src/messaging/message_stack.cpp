@@ -16,11 +16,26 @@ namespace {
 constexpr size_t kCapacityUnit = 4096;
 // A buffer this large is given back once it holds nothing.
 constexpr size_t kKeptCapacity = 64 * 1024;
-// Written in front of requests by a peer in blocking mode; it precedes the frames.
+// Words that open the prefixed forms of a frame, whose length word does not stand at offset 0:
+// a peer in blocking mode writes -1 in front of a plain frame, and -2 opens a 20-byte tunnel
+// header that ends with the length word.
 constexpr int32_t kBlockingMarker = -1;
+constexpr int32_t kTunnelMarker = -2;
+constexpr size_t kTunnelHeaderSize = 20;
 
 size_t RoundUpToUnit(size_t size) {
     return (size + kCapacityUnit - 1) / kCapacityUnit * kCapacityUnit;
+}
+
+size_t LengthWordOffset(int32_t firstWord) {
+    switch (firstWord) {
+        case kBlockingMarker:
+            return kFrameLengthSize;
+        case kTunnelMarker:
+            return kTunnelHeaderSize - kFrameLengthSize;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -74,22 +89,40 @@ void TMessageStack::Compact() {
     }
 }
 
+// A length word is checked as soon as it is complete, and its frame is complete with the N bytes
+// that follow it. A -1 in front of a -2 is dropped by itself. The tool does not tunnel, so a
+// tunnel frame is consumed whole and discarded: the stream stays in step, and the frame takes no
+// more room than a plain one. A blocking-mode frame is queued as the plain frame it carries.
 void TMessageStack::CutFrames() {
-    while (used_ - start_ > kFrameLengthSize) {
-        const char* waiting = buffer_.get() + start_;
-        const int32_t length = ReadInt32LE(waiting);
-        if (length == kBlockingMarker) {
+    for (;;) {
+        size_t waiting = used_ - start_;
+        if (waiting >= 2 * kFrameLengthSize &&
+            ReadInt32LE(buffer_.get() + start_) == kBlockingMarker &&
+            ReadInt32LE(buffer_.get() + start_ + kFrameLengthSize) == kTunnelMarker) {
             start_ += kFrameLengthSize;
-            continue;
+            waiting -= kFrameLengthSize;
         }
+        if (waiting <= kFrameLengthSize) {
+            break;
+        }
+        const char* frame = buffer_.get() + start_;
+        const int32_t firstWord = ReadInt32LE(frame);
+        const size_t lengthAt = LengthWordOffset(firstWord);
+        if (waiting < lengthAt + kFrameLengthSize) {
+            break;
+        }
+        const int32_t length = ReadInt32LE(frame + lengthAt);
         if (length < 0 || length > kMaxFrameLength) {
             throw EProtocolError("Invalid block size (" + IntToStr(length) + ")!");
         }
-        const size_t frameSize = kFrameLengthSize + static_cast<size_t>(length);
-        if (used_ - start_ < frameSize) {
+        const size_t payloadAt = lengthAt + kFrameLengthSize;
+        const size_t frameSize = payloadAt + static_cast<size_t>(length);
+        if (waiting < frameSize) {
             break;
         }
-        frames_.emplace_back(waiting + kFrameLengthSize, static_cast<size_t>(length));
+        if (firstWord != kTunnelMarker) {
+            frames_.emplace_back(frame + payloadAt, static_cast<size_t>(length));
+        }
         start_ += frameSize;
     }
     if (start_ == used_) {

@@ -15,7 +15,7 @@ class TMessageStack {
   public:
     // Adds received bytes and queues every frame they complete. A length word outside 0 to
     // 104,857,600 fails with EProtocolError "Invalid block size (N)!" and stays in the buffer;
-    // frames completed before it remain queued.
+    // frames completed before it remain queued. Tunnel frames are discarded.
     void AppendReceived(std::string_view bytes);
 
     bool HasMessage() const { return !frames_.empty(); }

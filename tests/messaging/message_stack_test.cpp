@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "hex.h"
 #include "messaging/messaging_errors.h"
@@ -57,7 +59,7 @@ TEST(MessageStack, LengthWordAloneIsNotExaminedUntilAFifthByte) {
 }
 
 TEST(MessageStack, LengthOutsideTheLimitIsRefusedAndKeptInTheBuffer) {
-    for (int32_t length : {-5, -2, 104857601, INT32_MIN}) {
+    for (int32_t length : {-5, -3, 104857601, INT32_MIN}) {
         TMessageStack stack;
         const std::string bad = LengthWord(length) + "data";
         const std::string expected = "Invalid block size (" + std::to_string(length) + ")!";
@@ -76,11 +78,91 @@ TEST(MessageStack, LengthAtTheLimitWaitsForItsDataWithoutReservingIt) {
     EXPECT_EQ(stack.BufferCapacity(), 4096u);
 }
 
-TEST(MessageStack, BlockingModeMarkerBeforeFramesIsSkipped) {
+// A tunnel header: the -2 word, 12 bytes, then the length word at offset 16.
+std::string TunnelHeader(int32_t length) {
+    return LengthWord(-2) + std::string(12, '\x7f') + LengthWord(length);
+}
+
+struct CutResult {
+    std::vector<std::string> frames;
+    size_t buffered = 0;
+    std::string error;
+};
+
+// Appends the bytes in pieces of the given size and collects what the cutter made of them.
+CutResult Cut(const std::string& bytes, size_t piece) {
     TMessageStack stack;
-    stack.AppendReceived(LengthWord(-1) + Frame("request") + LengthWord(-1));
-    EXPECT_EQ(stack.PopMessage(), "request");
-    EXPECT_EQ(BlockSizeError(stack, LengthWord(-2) + "x"), "Invalid block size (-2)!");
+    CutResult result;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+        try {
+            stack.AppendReceived(std::string_view(bytes).substr(at, piece));
+        } catch (const EProtocolError& e) {
+            result.error = e.Message();
+        }
+    }
+    while (stack.HasMessage()) {
+        result.frames.push_back(stack.PopMessage());
+    }
+    result.buffered = stack.BufferedSize();
+    return result;
+}
+
+TEST(MessageStack, PrefixedFormsAreCutTheSameHoweverTheBytesArrive) {
+    const std::string marker = LengthWord(-1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> frames;
+        size_t buffered;
+        std::string error;
+    } cases[] = {
+        {"marker before the tunnel word is dropped", marker + LengthWord(-2) + "x", {}, 5, ""},
+        {"marker before part of the tunnel word waits", marker + "\xFE\xFF", {}, 6, ""},
+        {"lone marker is not dropped", marker + "x", {}, 5, ""},
+        {"marker carries one plain frame",
+         marker + Frame("request") + Frame("next"),
+         {"request", "next"},
+         0,
+         ""},
+        {"marker before a bad length", marker + LengthWord(-3), {}, 8, "Invalid block size (-3)!"},
+        {"marker before a marker",
+         marker + marker + Frame("x"),
+         {},
+         13,
+         "Invalid block size (-1)!"},
+        {"tunnel header waits for 20 bytes", TunnelHeader(-7).substr(0, 19), {}, 19, ""},
+        {"tunnel length at offset 16 is checked",
+         TunnelHeader(-7),
+         {},
+         20,
+         "Invalid block size (-7)!"},
+        {"tunnel length above the limit",
+         TunnelHeader(104857601) + "x",
+         {},
+         21,
+         "Invalid block size (104857601)!"},
+        {"marker then tunnel header with a bad length",
+         marker + TunnelHeader(-7),
+         {},
+         20,
+         "Invalid block size (-7)!"},
+        {"tunnel frame waits for its payload", TunnelHeader(3) + "ab", {}, 22, ""},
+        {"tunnel frame is discarded", TunnelHeader(3) + "abc" + Frame("next"), {"next"}, 0, ""},
+        {"marked tunnel frame between plain frames",
+         Frame("before") + marker + TunnelHeader(0) + Frame("after"),
+         {"before", "after"},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece : {c.bytes.size(), size_t{1}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            const CutResult result = Cut(c.bytes, piece);
+            EXPECT_EQ(result.frames, c.frames);
+            EXPECT_EQ(result.buffered, c.buffered);
+            EXPECT_EQ(result.error, c.error);
+        }
+    }
 }
 
 TEST(MessageStack, LargeFrameInSmallReadsKeepsCapacityInWholeUnits) {
