@@ -19,7 +19,9 @@ void TClientSocket::SendLine(TStringLine& line, bool awaitReply) {
         return;
     }
     SendBytes(bytes);
-    if (awaitReply) {
+    // A send that failed may have closed the connection (its error taken over by OnError, or
+    // shown as a message); nothing could then end the wait.
+    if (awaitReply && active_) {
         reply_wait_.Await();
     }
 }
