@@ -121,4 +121,23 @@ std::string SetIniValue(std::string_view fileText, std::string_view section, std
     return result;
 }
 
+std::string GetIniValue(std::string_view fileText, std::string_view section, std::string_view key) {
+    const std::vector<Line> lines = SplitLines(fileText);
+    size_t index = 0;
+    while (index < lines.size() && !IsSectionLine(lines[index].text, section)) {
+        ++index;
+    }
+    for (size_t i = index + 1; i < lines.size() && !SectionName(lines[i].text); ++i) {
+        if (IsKeyLine(lines[i].text, key)) {
+            std::string_view value = Trim(lines[i].text.substr(lines[i].text.find('=') + 1));
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front()) {
+                value = value.substr(1, value.size() - 2);
+            }
+            return std::string(value);
+        }
+    }
+    return std::string();
+}
+
 }  // namespace px3

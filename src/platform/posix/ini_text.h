@@ -12,4 +12,9 @@ namespace px3 {
 std::string SetIniValue(std::string_view fileText, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// The value of the first line of key in the first section of that name (names compared without
+// regard to ASCII case), without the blanks at both ends and without one pair of matching single or
+// double quotes around it; empty when the section or the key is missing.
+std::string GetIniValue(std::string_view fileText, std::string_view section, std::string_view key);
+
 }  // namespace px3

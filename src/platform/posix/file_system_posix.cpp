@@ -1,0 +1,119 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "base/gbk_path.h"
+#include "platform/file_system.h"
+
+namespace px3 {
+
+namespace {
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        if (SaveFaultAt(written)) {
+            return false;
+        }
+        const std::size_t piece = std::min(bytes.size() - written, kSavePieceSize);
+        const ssize_t result = write(descriptor, bytes.data() + written, piece);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+// A replaced file keeps its permissions, as it would when written in place.
+void TakeModeOf(const std::string& target, int descriptor) {
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        fchmod(descriptor, status.st_mode & 07777);
+    }
+}
+
+// Makes the rename itself durable. The file is in place already, so a failure here is not
+// reported.
+void SyncFolderOf(const std::string& target) {
+    const std::string_view folder = FolderPartOf(target);
+    const int descriptor = open(folder.empty() ? "." : std::string(folder).c_str(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
+class PosixFileSystem : public FileSystem {
+  public:
+    bool FileExists(const std::string& path) override {
+        struct stat status {};
+        return stat(WithForwardSlashes(path).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+    }
+
+    bool FolderExists(const std::string& path) override {
+        struct stat status {};
+        return stat(WithForwardSlashes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    }
+
+    void CreateFolder(const std::string& path) override {
+        if (mkdir(WithForwardSlashes(path).c_str(), 0777) != 0) {
+            throw FolderCreateError(path);
+        }
+    }
+
+    std::string ExecutableFolder() override {
+        std::string buffer(256, '\0');
+        for (;;) {
+            const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+            if (length < 0) {
+                return ".";
+            }
+            if (static_cast<std::size_t>(length) < buffer.size()) {
+                buffer.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+        const std::size_t separator = buffer.rfind('/');
+        return separator == 0 ? "/" : buffer.substr(0, separator);
+    }
+
+    void SaveFile(const std::string& path, std::string_view bytes) override {
+        const std::string target = WithForwardSlashes(path);
+        const std::string temporary = target + ".~" + std::to_string(getpid()) + ".tmp";
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor < 0) {
+            throw CannotCreateFileError(path);
+        }
+        TakeModeOf(target, descriptor);
+        const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+        if (close(descriptor) != 0 || !written) {
+            unlink(temporary.c_str());
+            throw StreamWriteError();
+        }
+        if (rename(temporary.c_str(), target.c_str()) != 0) {
+            unlink(temporary.c_str());
+            throw CannotCreateFileError(path);
+        }
+        SyncFolderOf(target);
+    }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace px3
