@@ -20,11 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "file_like_data.h"
+#include "central_server_process.h"
+#include "client_file_set.h"
 #include "messaging/client_socket.h"
 #include "messaging/session_application.h"
 #include "messaging/zlib_stream.h"
 #include "platform/event_loop.h"
+#include "process_memory.h"
 #include "ratio_report.h"
 
 namespace {
@@ -35,76 +37,6 @@ constexpr size_t kFileCount = 1000;
 constexpr size_t kTotalSize = size_t{100} << 20;
 constexpr int kIterations = 3;
 constexpr int32_t kWholeClientCode = 5200;
-
-// Writes kFileCount files of varied sizes, kTotalSize bytes in all, in a few folders.
-void WriteClientFiles(const fs::path& root) {
-    std::mt19937_64 random(20240601);
-    std::vector<double> weights(kFileCount);
-    double sum = 0;
-    for (double& weight : weights) {
-        weight = 0.2 + static_cast<double>(random() % 1000) / 500.0;
-        sum += weight;
-    }
-    size_t written = 0;
-    for (size_t i = 0; i < kFileCount; ++i) {
-        const size_t size = i + 1 == kFileCount
-                                ? kTotalSize - written
-                                : static_cast<size_t>(weights[i] / sum * kTotalSize);
-        const fs::path folder = root / ("Folder" + std::to_string(i % 7));
-        fs::create_directories(folder);
-        std::string data;
-        px3::bench::AppendFileLikeData(data, size, random);
-        std::ofstream(folder / ("File" + std::to_string(i) + ".dat"), std::ios::binary)
-            .write(data.data(), static_cast<std::streamsize>(data.size()));
-        written += size;
-    }
-}
-
-// Our central server, started as a process of its own on a free port of the loopback.
-class ServerProcess {
-  public:
-    ServerProcess(const fs::path& program, const fs::path& root, const fs::path& work)
-        : log_(work / "server.log"), pid_file_(work / "server.pid") {
-        const std::string command = "'" + program.string() + "' --root '" + root.string() +
-                                    "' --port 0 --user bench --password bench --app bench >'" +
-                                    log_.string() + "' 2>&1 & echo $! >'" + pid_file_.string() +
-                                    "'";
-        if (std::system(command.c_str()) != 0) {
-            throw std::runtime_error("cannot start " + program.string());
-        }
-        for (int attempt = 0; attempt < 500 && port_ == 0; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::ifstream log(log_);
-            std::string word;
-            if (log >> word && word == "listening" && log >> word && word == "on") {
-                log >> port_;
-            }
-        }
-        if (port_ == 0) {
-            Stop();
-            throw std::runtime_error("the central server did not start");
-        }
-    }
-    ~ServerProcess() { Stop(); }
-
-    int Port() const { return port_; }
-
-  private:
-    void Stop() {
-        std::ifstream pid(pid_file_);
-        std::string number;
-        if (pid >> number) {
-            const std::string command = "kill " + number + " 2>/dev/null; true";
-            if (std::system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not stop the central server\n");
-            }
-        }
-    }
-
-    fs::path log_;
-    fs::path pid_file_;
-    int port_ = 0;
-};
 
 class BenchApplication : public px3::TSessionApplication {
   public:
@@ -122,26 +54,6 @@ class BenchApplication : public px3::TSessionApplication {
   private:
     bool terminated_ = false;
 };
-
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-int64_t ProcessMemory(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            std::istringstream value(line.substr(field.size() + 1));
-            int64_t kilobytes = 0;
-            value >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
-}
-
-// Sets the peak resident size back to the current one.
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 size_t ContentBytes(const px3::TParamList& list) {
     size_t total = 0;
@@ -228,10 +140,10 @@ void Connect(Fixture& f, int port) {
 
 // The first request, in a fresh process, is measured for memory.
 void MeasurePeakMemory(Fixture& f) {
-    const int64_t before = ProcessMemory("VmRSS");
-    ResetPeakMemory();
+    const int64_t before = px3::bench::ProcessMemory("VmRSS");
+    px3::bench::ResetPeakMemory();
     std::unique_ptr<px3::TParamList> reply = FetchAll();
-    f.peak_growth = static_cast<double>(ProcessMemory("VmHWM") - before);
+    f.peak_growth = static_cast<double>(px3::bench::ProcessMemory("VmHWM") - before);
 }
 
 // Keeps the compressed reply as it arrived, for the baseline.
@@ -250,16 +162,14 @@ void CaptureCompressedReply(Fixture& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path server =
-        self.parent_path().parent_path() / "tools" / "central-server" / "central-server";
     const fs::path work =
         fs::temp_directory_path() / ("px3-fetch-all-" + std::to_string(std::random_device()()));
     fs::create_directories(work / "root");
     int status = 0;
     try {
-        WriteClientFiles(work / "root");
-        ServerProcess process(server, work / "root", work);
+        px3::bench::WriteClientFiles(work / "root", kFileCount, kTotalSize);
+        px3::bench::CentralServerProcess process(
+            px3::bench::CentralServerProcess::ProgramOfThisBuild(), work / "root", work);
         Fixture f;
         fixture = &f;
         Connect(f, process.Port());

@@ -23,4 +23,10 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
+// A silent abort: it ends a handler like any failure, and the error display does not show it.
+class EAbort : public Exception {
+  public:
+    EAbort() : Exception("Operation aborted") {}
+};
+
 }  // namespace px3

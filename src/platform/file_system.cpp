@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/gbk_path.h"
+
 namespace px3 {
 
 namespace {
@@ -12,6 +14,17 @@ std::function<bool(std::size_t)>& SaveFaultHook() {
 }
 
 }  // namespace
+
+std::string FileSystem::ExecutableFolder() {
+    const std::string path = ExecutablePath();
+    const std::size_t separator = LastPathSeparator(path);
+    if (separator == std::string::npos) {
+        return std::string();
+    }
+    // A root keeps its separator: "C:\" and "/", not the drive-relative "C:" or nothing.
+    const bool isRoot = separator == 0 || path[separator - 1] == ':';
+    return path.substr(0, isRoot ? separator + 1 : separator);
+}
 
 Exception CannotCreateFileError(std::string_view path) {
     return Exception("Cannot create file " + std::string(path));

@@ -28,9 +28,12 @@ class FileSystem {
     // Creates the folder at path; its parent must exist. Fails with FolderCreateError.
     virtual void CreateFolder(const std::string& path) = 0;
 
+    // The full path of the running executable.
+    virtual std::string ExecutablePath() = 0;
+
     // The folder of the running executable, without a trailing separator unless it is a root
     // ("C:\", "/").
-    virtual std::string ExecutableFolder() = 0;
+    std::string ExecutableFolder();
 
     // Creates or replaces the file at path with bytes, safely: they go to a temporary file in the
     // same folder, which replaces the file only once it is complete and flushed to the disk. On

@@ -14,3 +14,10 @@ px3_test(integration LIBS px3_messaging
 if(NOT CMAKE_CROSSCOMPILING)
   add_dependencies(test_integration central-server)
 endif()
+
+# The wizard's logic, driven through a fake view, with its session meeting the same servers.
+if(NOT CMAKE_CROSSCOMPILING)
+  px3_test(controller LIBS px3_app
+    LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/with_central_servers ${central_server_program})
+  add_dependencies(test_controller central-server)
+endif()

@@ -134,7 +134,16 @@ void ClientConnection::Enqueue(OutgoingMessage message) {
     if (message.delivery == Delivery::kBadLengthWord) {
         WriteInt32LE(pending.bytes.data(), kMaxFrameLength + 1);
     }
+    const bool cut = message.delivery == Delivery::kHalfThenClose;
+    if (cut) {
+        pending.bytes.resize(pending.bytes.size() / 2);
+    }
     output_.push_back(std::move(pending));
+    if (cut) {
+        PendingOutput close_marker;
+        close_marker.close_marker = true;
+        output_.push_back(std::move(close_marker));
+    }
 }
 
 void ClientConnection::Flush() {

@@ -102,6 +102,8 @@ Delivery ReplyDelivery(ServerFault fault) {
             return Delivery::kBadLengthWord;
         case ServerFault::kNotZlib:
             return Delivery::kNotZlib;
+        case ServerFault::kCloseMidReply:
+            return Delivery::kHalfThenClose;
         default:
             return Delivery::kFramed;
     }
@@ -266,6 +268,10 @@ ServerConversation::Answer ServerConversation::AnswerRequest(int32_t code,
                 break;
             case kFetchAllClientFilesCode:
                 reply = FetchAllClientFiles(files_);
+                if (options_.fault == ServerFault::kUnsafeName) {
+                    reply->AddTypedParam(TFieldType::ftBlob, kUnsafeItemName, TParamType::ptInput)
+                        .SetAsBlob(kUnsafeItemContent);
+                }
                 break;
             case kFetchClientFileCode:
                 reply = FetchClientFile(files_, request);

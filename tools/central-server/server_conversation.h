@@ -36,6 +36,8 @@ inline constexpr char kServerMessageText[] = "A message from the central server"
 inline constexpr char kNoticeText[] = "A notice from the central server";
 inline constexpr char kPushItemName[] = "Push";
 inline constexpr char kPushItemText[] = "A list pushed before the reply";
+inline constexpr char kUnsafeItemName[] = "..\\outside.txt";
+inline constexpr char kUnsafeItemContent[] = "written outside the client folder";
 
 // How a message goes on the wire.
 enum class Delivery {
@@ -43,6 +45,7 @@ enum class Delivery {
     kTrickled,       // as kFramed, written in small pieces with pauses between them
     kBadLengthWord,  // as kFramed, but the length word is one above the largest allowed
     kNotZlib,        // framed without being compressed
+    kHalfThenClose,  // the first half of the framed message, then the connection closes
 };
 
 struct OutgoingMessage {

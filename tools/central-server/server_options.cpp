@@ -15,7 +15,8 @@ const char kServerUsage[] =
     "                      [--app TEXT | --app-hex HEX] [--ping-seconds S]\n"
     "                      [--fault NAME] [--redirect-to HOST:PORT]\n"
     "faults: none refuse-login error-reply close-instead-of-reply trickle-reply bad-length\n"
-    "        not-zlib push-before-reply terminate server-message notice redirect reconnect\n";
+    "        not-zlib push-before-reply terminate server-message notice redirect reconnect\n"
+    "        unsafe-name close-mid-reply\n";
 
 namespace {
 
@@ -33,6 +34,8 @@ const std::pair<const char*, ServerFault> kFaultNames[] = {
     {"notice", ServerFault::kNotice},
     {"redirect", ServerFault::kRedirect},
     {"reconnect", ServerFault::kReconnect},
+    {"unsafe-name", ServerFault::kUnsafeName},
+    {"close-mid-reply", ServerFault::kCloseMidReply},
 };
 
 ServerFault ParseFault(const std::string& name) {

@@ -25,6 +25,8 @@ enum class ServerFault {
     kNotice,               // a server notice follows the login
     kRedirect,             // the client is sent to another server after the login
     kReconnect,            // the first client is told to reconnect after its login
+    kUnsafeName,           // the whole client set ends with a file named outside the client folder
+    kCloseMidReply,  // half of each reply to a coded request goes out, then the connection closes
 };
 
 struct ServerCredentials {

@@ -70,21 +70,19 @@ class PosixFileSystem : public FileSystem {
         }
     }
 
-    std::string ExecutableFolder() override {
+    std::string ExecutablePath() override {
         std::string buffer(256, '\0');
         for (;;) {
             const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
             if (length < 0) {
-                return ".";
+                return "./unknown";
             }
             if (static_cast<std::size_t>(length) < buffer.size()) {
                 buffer.resize(static_cast<std::size_t>(length));
-                break;
+                return buffer;
             }
             buffer.resize(buffer.size() * 2);
         }
-        const std::size_t separator = buffer.rfind('/');
-        return separator == 0 ? "/" : buffer.substr(0, separator);
     }
 
     void SaveFile(const std::string& path, std::string_view bytes) override {

@@ -44,24 +44,17 @@ class Win32FileSystem : public FileSystem {
         }
     }
 
-    std::string ExecutableFolder() override {
+    std::string ExecutablePath() override {
         std::string buffer(MAX_PATH, '\0');
         for (;;) {
             const DWORD length =
                 GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
             if (length < buffer.size()) {
                 buffer.resize(length);
-                break;
+                return buffer;
             }
             buffer.resize(buffer.size() * 2);
         }
-        const std::size_t separator = LastPathSeparator(buffer);
-        if (separator == std::string::npos) {
-            return std::string();
-        }
-        // A root keeps its separator: "C:\", not the drive-relative "C:".
-        const bool isRoot = separator == 0 || buffer[separator - 1] == ':';
-        return buffer.substr(0, isRoot ? separator + 1 : separator);
     }
 
     void SaveFile(const std::string& path, std::string_view bytes) override {
