@@ -116,7 +116,9 @@ void EmptyFolder(const fs::path& folder) {
 
 void FetchAll(Fixture& f) {
     f.controller.btnGetRomoteFileClick();
-    if (!fs::exists(f.tool_folder / "Folder6" / "File999.dat")) {
+    const size_t last = kFileCount - 1;
+    if (!fs::exists(f.tool_folder / ("Folder" + std::to_string(last % 7)) /
+                    ("File" + std::to_string(last) + ".dat"))) {
         throw std::runtime_error("the client files were not written");
     }
 }

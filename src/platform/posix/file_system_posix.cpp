@@ -40,16 +40,16 @@ void TakeModeOf(const std::string& target, int descriptor) {
     }
 }
 
-// Makes the rename itself durable. The file is in place already, so a failure here is not
-// reported.
-void SyncFolderOf(const std::string& target) {
-    const std::string_view folder = FolderPartOf(target);
-    const int descriptor = open(folder.empty() ? "." : std::string(folder).c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        fsync(descriptor);
-        close(descriptor);
+// Waits until the file's data is on the disk. Only the data: the rename that follows is ordered
+// after it by the file system's journal, and committing the journal for every file of a whole
+// client set (as fsync does) would cost more than receiving the set.
+bool FlushData(int descriptor) {
+    constexpr unsigned int kWriteAndWait =
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (sync_file_range(descriptor, 0, 0, kWriteAndWait) == 0) {
+        return true;
     }
+    return (errno == EINVAL || errno == ENOSYS || errno == ESPIPE) && fdatasync(descriptor) == 0;
 }
 
 class PosixFileSystem : public FileSystem {
@@ -94,7 +94,7 @@ class PosixFileSystem : public FileSystem {
             throw CannotCreateFileError(path);
         }
         TakeModeOf(target, descriptor);
-        const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+        const bool written = WriteAll(descriptor, bytes) && FlushData(descriptor);
         if (close(descriptor) != 0 || !written) {
             unlink(temporary.c_str());
             throw StreamWriteError();
@@ -103,7 +103,6 @@ class PosixFileSystem : public FileSystem {
             unlink(temporary.c_str());
             throw CannotCreateFileError(path);
         }
-        SyncFolderOf(target);
     }
 };
 
