@@ -94,6 +94,14 @@ TEST_F(ConnectionTest, InternetAttemptsAlternateBetweenTheUsualAndTheSpareAddres
     EXPECT_EQ(view.boxes[0].text, std::string(expected::kNetworkProblem) + ".");
     EXPECT_FALSE(controller->ClientSocket1().Active());
 
+    // A connection on the local network in between does not move the switch.
+    SaveSettingsFor("PLAIN");
+    Click(&MaintenanceController::bbtnConnectToServerClick);
+    ASSERT_TRUE(RunUntil(loop, [&] { return controller->ClientSocket1().Active(); }));
+    Click(&MaintenanceController::bbtnConnectToServerClick);
+    EXPECT_EQ(controller->ClientSocket1().Host(), "127.0.0.1");
+
+    SaveSettings("4711", std::to_string(ServerPort("PLAIN")), "1");
     lookup_answer = {true, false, "127.0.0.1"};
     Click(&MaintenanceController::bbtnConnectToServerClick);
     ASSERT_TRUE(RunUntil(loop, [&] { return controller->ClientSocket1().Active(); }));
