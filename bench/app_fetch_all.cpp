@@ -3,6 +3,7 @@
 // uncompress of the same compressed reply plus writing the same files plainly (one fwrite each),
 // and the client's peak memory growth during the fetch against 100 MiB.
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -242,6 +243,12 @@ int main(int argc, char** argv) {
         fixture = &f;
         Connect(f, process.Port());
         MeasurePeakMemory(f);
+        // From here on freed blocks of 100 MiB stay in the process for the next iteration, for
+        // the baseline and the wizard alike, so that the times measure the work of the code
+        // rather than the kernel handing out fresh zeroed pages, which on the virtual machines
+        // here costs several times a copy.
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         CaptureReply(f, work / "root");
         for (auto [name, function] : {std::pair{"plain_uncompress_write", &PlainUncompressAndWrite},
                                       std::pair{"wizard_fetch_all", &WizardFetchAll}}) {
