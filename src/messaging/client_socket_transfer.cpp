@@ -19,7 +19,8 @@ void TClientSocket::SendLine(TStringLine& line, bool awaitReply) {
         return;
     }
     SendBytes(bytes);
-    if (awaitReply) {
+    // A send that failed has closed the connection, and nothing would end a wait on it then.
+    if (awaitReply && socket_.State() != SocketState::kClosed) {
         ++pending_replies_;
         wait_.Wait();
         // The wait may also have ended because the application is quitting; no reply is
