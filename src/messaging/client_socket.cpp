@@ -90,6 +90,9 @@ void TClientSocket::Open() {
     if (socket_.State() != SocketState::kClosed) {
         throw ESocketError("Socket already open");
     }
+    if (socket_.Create() != 0) {
+        throw ESocketError("Can't create new socket");
+    }
     // A new connection starts a new byte stream.
     stack_ = TMessageStack();
     read_progress_.Reset();

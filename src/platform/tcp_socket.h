@@ -62,10 +62,13 @@ class TcpSocket {
 
     void SetHandler(Handler handler);
 
+    // Creates the system's socket ahead of Connect, which otherwise creates it itself. Returns 0,
+    // or the error code: a socket already there (kSocketAlreadyConnected), no socket to be had.
+    int Create();
     // Starts connecting; the outcome arrives as kConnected or kError (operation kConnect), never
     // inside this call. Returns 0, or the error code when no attempt could be made: a socket
     // that is not closed (kSocketAlreadyConnected), the address 0.0.0.0
-    // (kSocketAddressNotAvailable), no socket to be had.
+    // (kSocketAddressNotAvailable), no socket to be had, no notifications to be had.
     int Connect(Ipv4Address address, std::uint16_t port);
 
     // Reads up to size bytes of what has arrived.

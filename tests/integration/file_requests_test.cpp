@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "integration/central_server_fixture.h"
+#include "support/socket_faults.h"
 
 namespace px3::testing {
 namespace {
@@ -161,6 +162,27 @@ TEST_F(CentralServerTest, TrickledReplyArrivesWhole) {
     for (const auto& [expected, received] : reports) {
         EXPECT_LE(received, expected);
     }
+}
+
+TEST_F(CentralServerTest, ResetInTheMiddleOfAFileReplyLosesOnlyThatRequest) {
+    session.ProgressBar = true;
+    session.OnReadProgress = [](TClientSocket&, int32_t, int32_t) {};
+    {
+        SocketFaults faults;
+        ASSERT_NO_FATAL_FAILURE(ConnectTo("MANY"));
+        faults.FailReadsAfter(4096);
+        EXPECT_EQ(Request(kWholeClient), nullptr);
+        EXPECT_THAT(log, ElementsAre("connect", "disconnect",
+                                     "error: 10054: Software caused connection abort.  The server "
+                                     "terminated the connection. It is possible that the server "
+                                     "has terminated. at 127.0.0.1 on Port:" +
+                                         std::to_string(CentralServerPort("MANY"))));
+        EXPECT_FALSE(session.Active());
+    }
+    ASSERT_NO_FATAL_FAILURE(ConnectTo("MANY"));
+    const std::unique_ptr<TParamList> whole = Request(kWholeClient);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Count(), 1000);
 }
 
 }  // namespace

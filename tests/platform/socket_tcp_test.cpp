@@ -9,6 +9,7 @@
 #include "platform/loop_test_support.h"
 #include "platform/socket_errors.h"
 #include "platform/tcp_socket.h"
+#include "support/socket_faults.h"
 
 namespace px3 {
 namespace {
@@ -233,6 +234,19 @@ TEST_F(SocketTcpTest, ReconnectingAfterCloseReportsOnlyTheNewConnection) {
 
     EXPECT_FALSE(client.Saw(SocketEvent::kClosed));
     EXPECT_EQ(client_socket.State(), SocketState::kConnected);
+}
+
+// Write-ready is owed after every write that would have blocked, whoever refused it.
+TEST_F(SocketTcpTest, AWriteRefusedBelowTheSystemIsStillToldWhenItCanGoOn) {
+    testing::SocketFaults faults;
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    faults.LimitSends(0, true);
+    const int seen = client.Count(SocketEvent::kWriteReady);
+
+    EXPECT_EQ(client_socket.Write("x", 1).status, IoStatus::kWouldBlock);
+    ASSERT_TRUE(RunUntil(loop, [&] { return client.Count(SocketEvent::kWriteReady) > seen; }));
+    EXPECT_EQ(client_socket.Write("x", 1).status, IoStatus::kOk);
+    ASSERT_TRUE(RunUntil(loop, [&] { return peer.received == "x"; }));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "platform/posix/loop_backend_posix.h"
 #include "platform/posix/socket_errors_posix.h"
-#include "platform/posix/tcp_socket_posix.h"
 #include "platform/socket_errors.h"
 #include "platform/tcp_socket.h"
+#include "platform/tcp_socket_impl.h"
 
 namespace px3 {
 
@@ -123,7 +123,7 @@ std::unique_ptr<TcpSocket> TcpListener::Accept(NotificationTarget& target,
         return nullptr;
     }
     auto socket = std::make_unique<TcpSocket>(target, std::move(handler));
-    socket->impl_->AdoptAccepted(fd);
+    socket->impl_->AdoptAccepted(static_cast<SocketHandle>(fd));
     return socket;
 }
 

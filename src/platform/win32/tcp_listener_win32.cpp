@@ -2,8 +2,8 @@
 
 #include "platform/socket_errors.h"
 #include "platform/tcp_socket.h"
+#include "platform/tcp_socket_impl.h"
 #include "platform/win32/loop_backend_win32.h"
-#include "platform/win32/tcp_socket_win32.h"
 
 namespace px3 {
 
@@ -104,7 +104,7 @@ std::unique_ptr<TcpSocket> TcpListener::Accept(NotificationTarget& target,
         return nullptr;
     }
     auto socket = std::make_unique<TcpSocket>(target, std::move(handler));
-    socket->impl_->AdoptAccepted(accepted);
+    socket->impl_->AdoptAccepted(static_cast<SocketHandle>(accepted));
     return socket;
 }
 

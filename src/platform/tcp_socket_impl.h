@@ -1,25 +1,28 @@
 #pragma once
 
-#include <winsock2.h>
-
 #include <cstdint>
+#include <memory>
 
 #include "platform/loop_core.h"
+#include "platform/socket_notifier.h"
+#include "platform/system_calls.h"
 #include "platform/tcp_socket.h"
-#include "platform/win32/loop_backend_win32.h"
 
 namespace px3 {
 
-// A TCP connection whose notifications Windows Sockets posts to the target's window under the
-// attachment's own message number.
+inline constexpr SocketHandle kNoSocket = ~SocketHandle{0};
+
+// A TCP connection reaching the system through the system-call table, its events coming from
+// the platform's notifier.
 class TcpSocket::Impl final : public LoopAttachment {
   public:
     Impl(NotificationTarget& target, Handler handler);
     ~Impl();
 
+    int Create();
     int Connect(Ipv4Address address, std::uint16_t port);
     // Takes over a socket returned by accept.
-    void AdoptAccepted(SOCKET socket);
+    void AdoptAccepted(SocketHandle socket);
     IoResult Read(char* buffer, std::size_t size);
     IoResult Write(const char* data, std::size_t size);
     void Close();
@@ -31,14 +34,14 @@ class TcpSocket::Impl final : public LoopAttachment {
     SocketState state = SocketState::kClosed;
 
   private:
-    int Open(SOCKET socket, long events);
-    void Notify(const SocketNotice& notice);
+    int Attach(bool connecting);
+    void Enter(SocketState entered);
 
     LoopCore& core_;
-    Win32LoopBackend& backend_;
-    SOCKET socket_ = INVALID_SOCKET;
+    std::unique_ptr<SocketNotifier> notifier_;
+    SocketHandle socket_ = kNoSocket;
     std::uint32_t number_ = 0;
-    bool close_deferred_ = false;
+    bool attached_ = false;
 };
 
 }  // namespace px3
