@@ -163,6 +163,9 @@ TEST_F(Win32LoopTest, TimersTickWhileADialogRunsItsOwnMessageLoop) {
             EXPECT_NE(box, nullptr);
             PostMessageA(box, WM_COMMAND, IDOK, 0);
         }
+        if (ticks == 100) {
+            loop.Quit();  // the box never closed: fail instead of waiting for ever
+        }
     });
     target.SetHandler([&](const LoopMessage&) {
         in_box = true;
