@@ -53,5 +53,7 @@ extern const char kSystemNotice[];
 extern const char kFileFetchedAs[];
 extern const char kInformation[];
 extern const char kWholeClientNeedsNoFile[];
+extern const char kWholeClientFetched[];
+extern const char kTaskFetched[];
 
 }  // namespace px3::expected

@@ -51,5 +51,7 @@ const char kSystemNotice[] = "系统提示";
 const char kFileFetchedAs[] = "文件提取完成! 保存为：";
 const char kInformation[] = "信息";
 const char kWholeClientNeedsNoFile[] = "当前提取选项为\"客户端(全部文件)\", 不需要选择文件！";
+const char kWholeClientFetched[] = " 客户端全部文件提取成功!";
+const char kTaskFetched[] = "⊙ 从服务器提取客户端文件；";
 
 }  // namespace px3::expected

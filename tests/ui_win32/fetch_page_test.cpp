@@ -1,7 +1,8 @@
-// The fetch page against our central server: the connection, the remote file chooser and the
-// retrieval of one file, with the boxes they show.
+// The fetch page against our central servers: the connection, the remote file chooser, the
+// retrieval of one file and of the whole client, with the boxes they show and the progress bar.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/maintenance_password.h"
@@ -23,10 +25,16 @@ namespace {
 
 namespace ids = ui_ids;
 
-// The port of the launcher's central server that serves the client file set.
-int ClientServerPort() {
-    const char* port = std::getenv("PX3_CENTRAL_SERVER_CLIENT");
+// The port of one of the launcher's central servers (PX3_CENTRAL_SERVER_<NAME>).
+int ServerPort(const std::string& name) {
+    const char* port = std::getenv(("PX3_CENTRAL_SERVER_" + name).c_str());
     return port == nullptr ? 0 : std::atoi(port);
+}
+
+ClientFolder FolderForServer(const std::string& name) {
+    ClientFolder folder("fetch_" + name);
+    folder.WriteConnectionSettings(ServerPort(name));
+    return folder;
 }
 
 std::vector<std::string> ListEntries(HWND list) {
@@ -38,11 +46,15 @@ std::vector<std::string> ListEntries(HWND list) {
     return entries;
 }
 
-// The product on its fetch page, connected to the server after the password was given.
-class FetchPageTest : public ::testing::Test {
+// The product on its fetch page, connected to one of the launcher's central servers after the
+// password was given.
+class ConnectedFetchPage : public ::testing::Test {
   protected:
+    explicit ConnectedFetchPage(std::string server)
+        : server_(std::move(server)), folder(FolderForServer(server_)), product(folder) {}
+
     void SetUp() override {
-        ASSERT_NE(ClientServerPort(), 0) << "PX3_CENTRAL_SERVER_CLIENT is not set";
+        ASSERT_NE(ServerPort(server_), 0) << "PX3_CENTRAL_SERVER_" << server_ << " is not set";
         main = product.MainWindow();
         ASSERT_NE(main, nullptr);
         Click(Descendant(main, ids::bbtnNext));
@@ -71,13 +83,22 @@ class FetchPageTest : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
     }
 
-    ClientFolder folder = [] {
-        ClientFolder made("fetch");
-        made.WriteConnectionSettings(ClientServerPort());
-        return made;
-    }();
-    ProductProcess product{folder};
+    std::string server_;
+    ClientFolder folder;
+    ProductProcess product;
     HWND main = nullptr;
+};
+
+// The server of the small client file set.
+class FetchPageTest : public ConnectedFetchPage {
+  protected:
+    FetchPageTest() : ConnectedFetchPage("CLIENT") {}
+};
+
+// A server that trickles its replies: 150 KB in pieces of 8192 bytes every 100 ms.
+class SlowReplyTest : public ConnectedFetchPage {
+  protected:
+    SlowReplyTest() : ConnectedFetchPage("SLOW") {}
 };
 
 TEST_F(FetchPageTest, ConnectedControlsChooserAndTheFetchOfOneFile) {
@@ -193,6 +214,44 @@ TEST_F(FetchPageTest, TheChooserClosedByItsCloseBoxCancels) {
     PressKey(list, VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(chooser) && IsWindowEnabled(main); }));
     EXPECT_EQ(Text(Descendant(main, ids::beRemoteFileName)), "");
+}
+
+// The colour on the screen at a point of a window.
+COLORREF ScreenPixel(HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF color = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return color;
+}
+
+// The session's reply wait dispatches only the session's messages, so the bar must paint itself
+// when a progress report sets it: in the middle of the reply its left end shows on the screen in
+// another colour than its right end.
+TEST_F(SlowReplyTest, TheProgressBarPaintsItselfWhileTheReplyArrives) {
+    HWND bar = Descendant(main, ids::Progress);
+    Click(Descendant(main, ids::btnGetRomoteFile));
+    Answer(expected::kConfirmFetch, expected::kSystemNotice, IDYES);
+
+    RECT client{};
+    GetClientRect(bar, &client);
+    bool sawPartlyFilled = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto total = SendMessageA(bar, PBM_GETRANGE, FALSE, 0);
+        const auto position = SendMessageA(bar, PBM_GETPOS, 0, 0);
+        if (position > total / 4 && position < total * 3 / 4) {
+            sawPartlyFilled = true;
+            return ScreenPixel(bar, 4, client.bottom / 2) !=
+                   ScreenPixel(bar, client.right - 4, client.bottom / 2);
+        }
+        return false;
+    })) << (sawPartlyFilled ? "the bar was set but not painted" : "no report halfway");
+
+    Answer(expected::kWholeClientFetched, expected::kSystemNotice, IDOK);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Path()) / "big.bin"));
+    EXPECT_EQ(Text(Descendant(main, ids::mmFinished)),
+              std::string(expected::kTaskFetched) + "\r\n\r\n");
 }
 
 }  // namespace
