@@ -158,9 +158,17 @@ void PaintShadowText(HWND window, HDC dc) {
     const std::string text = WindowText(window);
     int offset = 0;
     ShadowTextExtent(window, text, offset);
-    RECT client{};
-    GetClientRect(window, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The page shows through around the letters: the header strip, and the sunken line under it
+    // where the letters reach down to it.
+    HWND page = GetParent(window);
+    if (const PageLook* look = LookOf(page)) {
+        POINT origin{0, 0};
+        MapWindowPoints(window, page, &origin, 1);
+        POINT previous{};
+        OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
+        PaintPageBackground(page, dc, *look);
+        SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    }
     HGDIOBJ old = SelectObject(dc, ShadowTextFont(window));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kShadowGrey);
