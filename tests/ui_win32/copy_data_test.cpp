@@ -75,6 +75,7 @@ TEST(CopyData, TheSenderWaitsUntilTheErrorBoxIsClosed) {
         ASSERT_NE(box, nullptr);
         const MessageBoxContents contents = ReadMessageBox(box);
         EXPECT_EQ(contents.caption, expected::kAppTitle);
+        EXPECT_EQ(contents.icon, MessageIcon::Stop);
         EXPECT_FALSE(contents.text.empty());
         EXPECT_TRUE(contents.hasOk);
         Sleep(300);

@@ -71,13 +71,14 @@ class ConnectedFetchPage : public ::testing::Test {
 
     bool Enabled(int id) { return IsWindowEnabled(Descendant(main, id)) != FALSE; }
 
-    // Answers the next message box after checking its text and caption.
-    void Answer(const std::string& text, const char* caption, int button) {
+    // Answers the next message box after checking its text, caption, icon and buttons.
+    void Answer(const std::string& text, const char* caption, MessageIcon icon, int button) {
         HWND box = product.WaitForMessageBox();
         ASSERT_NE(box, nullptr);
         const MessageBoxContents contents = ReadMessageBox(box);
         EXPECT_EQ(contents.text, text);
         EXPECT_EQ(contents.caption, caption);
+        EXPECT_EQ(contents.icon, icon);
         EXPECT_TRUE(button == IDOK ? contents.hasOk : contents.hasYes && contents.hasNo);
         AnswerMessageBox(box, button);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
@@ -112,7 +113,8 @@ TEST_F(FetchPageTest, ConnectedControlsChooserAndTheFetchOfOneFile) {
 
     // The folder button with the whole client chosen fails before anything is asked.
     Click(Descendant(main, ids::beRemoteFileNameButton));
-    Answer(std::string(expected::kWholeClientNeedsNoFile) + ".", expected::kAppTitle, IDOK);
+    Answer(std::string(expected::kWholeClientNeedsNoFile) + ".", expected::kAppTitle,
+           MessageIcon::Stop, IDOK);
 
     Click(Descendant(main, ids::rgChooseSingleFile));
     ASSERT_TRUE(WaitUntil([&] {
@@ -180,8 +182,9 @@ TEST_F(FetchPageTest, ConnectedControlsChooserAndTheFetchOfOneFile) {
     EXPECT_EQ(Text(Descendant(main, ids::edtLocalFileName)), "A.dll");
 
     Click(Descendant(main, ids::btnGetRomoteFile));
-    Answer(expected::kConfirmFetch, expected::kSystemNotice, IDYES);
-    Answer(std::string(expected::kFileFetchedAs) + "A.dll", expected::kInformation, IDOK);
+    Answer(expected::kConfirmFetch, expected::kSystemNotice, MessageIcon::Question, IDYES);
+    Answer(std::string(expected::kFileFetchedAs) + "A.dll", expected::kInformation,
+           MessageIcon::Information, IDOK);
     std::ifstream fetched(std::filesystem::path(folder.Path()) / "Bin" / "A.dll", std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(fetched)),
                               std::istreambuf_iterator<char>());
@@ -192,7 +195,7 @@ TEST_F(FetchPageTest, ConnectedControlsChooserAndTheFetchOfOneFile) {
     EXPECT_TRUE(product.WaitForExit());
 }
 
-TEST_F(FetchPageTest, TheChooserClosedByItsCloseBoxCancels) {
+TEST_F(FetchPageTest, TheChooserCancelsByCloseBoxAndEscAndTakesADoubleClick) {
     Click(Descendant(main, ids::rgChooseSingleFile));
     Click(Descendant(main, ids::beRemoteFileNameButton));
     HWND chooser = product.WaitForWindow(ids::kChooserClass, expected::kChooserCaption);
@@ -214,6 +217,20 @@ TEST_F(FetchPageTest, TheChooserClosedByItsCloseBoxCancels) {
     PressKey(list, VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(chooser) && IsWindowEnabled(main); }));
     EXPECT_EQ(Text(Descendant(main, ids::beRemoteFileName)), "");
+
+    // Enter before an entry is chosen does nothing; a double-click on an entry chooses it.
+    Click(Descendant(main, ids::beRemoteFileNameButton));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(chooser) != FALSE; }));
+    PressKey(list, VK_RETURN);
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(chooser));
+    const LPARAM firstEntry = MAKELPARAM(20, 9);
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+        PostMessageA(list, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, firstEntry);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(chooser) && IsWindowEnabled(main); }));
+    EXPECT_EQ(Text(Descendant(main, ids::edtRemotePath)), "Bin");
+    EXPECT_EQ(Text(Descendant(main, ids::beRemoteFileName)), "A.dll");
 }
 
 // The colour on the screen at a point of a window.
@@ -232,7 +249,7 @@ COLORREF ScreenPixel(HWND window, int x, int y) {
 TEST_F(SlowReplyTest, TheProgressBarPaintsItselfWhileTheReplyArrives) {
     HWND bar = Descendant(main, ids::Progress);
     Click(Descendant(main, ids::btnGetRomoteFile));
-    Answer(expected::kConfirmFetch, expected::kSystemNotice, IDYES);
+    Answer(expected::kConfirmFetch, expected::kSystemNotice, MessageIcon::Question, IDYES);
 
     RECT client{};
     GetClientRect(bar, &client);
@@ -248,7 +265,7 @@ TEST_F(SlowReplyTest, TheProgressBarPaintsItselfWhileTheReplyArrives) {
         return false;
     })) << (sawPartlyFilled ? "the bar was set but not painted" : "no report halfway");
 
-    Answer(expected::kWholeClientFetched, expected::kSystemNotice, IDOK);
+    Answer(expected::kWholeClientFetched, expected::kSystemNotice, MessageIcon::Information, IDOK);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Path()) / "big.bin"));
     EXPECT_EQ(Text(Descendant(main, ids::mmFinished)),
               std::string(expected::kTaskFetched) + "\r\n\r\n");

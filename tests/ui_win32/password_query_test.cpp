@@ -149,6 +149,7 @@ TEST_F(PasswordQueryTest, TheLowerCasePasswordIsTakenAndAWrongOneEndsTheClickSil
         HWND box = product.WaitForMessageBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(ReadMessageBox(box).caption, expected::kAppTitle);
+        EXPECT_EQ(ReadMessageBox(box).icon, MessageIcon::Stop);
         EXPECT_EQ(product.WaitForWindow(ids::kPasswordQueryClass, nullptr, 0), nullptr);
         AnswerMessageBox(box, IDOK);
         EXPECT_TRUE(WaitUntil([&] { return !product.ShowsMessageBox(); }));

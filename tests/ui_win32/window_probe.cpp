@@ -31,6 +31,95 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// The pixels of a screen rectangle, 32 bits each.
+std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(first, first + static_cast<std::size_t>(width) * height);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+// The system icon drawn here over a background of the given colour.
+std::vector<DWORD> DrawnIcon(LPCSTR name, int width, int height, DWORD background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(
+        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, LoadIconA(nullptr, name), 0, 0, 0, nullptr, DI_NORMAL);
+    std::vector<DWORD> pixels = Pixels(memory, 0, 0, width, height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Which system icon a message box's icon control shows on the screen: the one that, drawn here
+// over the control's background, gives the same pixels.
+MessageIcon PaintedIcon(HWND iconControl) {
+    RECT rect{};
+    GetWindowRect(iconControl, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    std::vector<DWORD> shown = Pixels(screen, rect.left, rect.top, width, height);
+    ReleaseDC(nullptr, screen);
+    for (DWORD& pixel : shown) {
+        pixel &= 0xFFFFFF;
+    }
+    const struct {
+        LPCSTR name;
+        MessageIcon icon;
+    } candidates[] = {{MAKEINTRESOURCEA(32516), MessageIcon::Information},  // IDI_ASTERISK
+                      {MAKEINTRESOURCEA(32514), MessageIcon::Question},     // IDI_QUESTION
+                      {MAKEINTRESOURCEA(32515), MessageIcon::Exclamation},  // IDI_EXCLAMATION
+                      {MAKEINTRESOURCEA(32513), MessageIcon::Stop}};        // IDI_HAND
+    for (const auto& candidate : candidates) {
+        std::vector<DWORD> drawn = DrawnIcon(candidate.name, width, height, shown.front());
+        for (DWORD& pixel : drawn) {
+            pixel &= 0xFFFFFF;
+        }
+        if (drawn == shown) {
+            return candidate.icon;
+        }
+    }
+    return MessageIcon::None;
+}
+
+MessageIcon ShownIcon(HWND iconControl) {
+    if (iconControl == nullptr || !IsWindowVisible(iconControl)) {
+        return MessageIcon::None;
+    }
+    // Looked at until the icon has been painted, at most two seconds.
+    for (int look = 0; look < 100; ++look) {
+        const MessageIcon icon = PaintedIcon(iconControl);
+        if (icon != MessageIcon::None) {
+            return icon;
+        }
+        Sleep(20);
+    }
+    return MessageIcon::None;
+}
+
 }  // namespace
 
 HWND Descendant(HWND root, int id) {
@@ -113,8 +202,12 @@ MessageBoxContents ReadMessageBox(HWND box) {
     EnumChildWindows(box, CollectChildren, reinterpret_cast<LPARAM>(&children));
     for (HWND child : children) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrA(child, GWL_STYLE));
-        if (ClassOf(child) == "Static" && (style & SS_TYPEMASK) != SS_ICON &&
-            !Text(child).empty()) {
+        if (ClassOf(child) != "Static") {
+            continue;
+        }
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            contents.icon = ShownIcon(child);
+        } else if (!Text(child).empty()) {
             contents.text = Text(child);
         }
     }

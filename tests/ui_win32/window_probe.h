@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/maintenance_view.h"
+
 // Reading windows, mostly another process's: controls by identifier, texts as GBK bytes, places,
 // fonts, message boxes; and pressing their buttons.
 namespace px3::uitest {
@@ -35,6 +37,7 @@ void TypeText(HWND window, const std::string& text);
 struct MessageBoxContents {
     std::string caption;
     std::string text;
+    MessageIcon icon = MessageIcon::None;
     bool hasOk = false;
     bool hasYes = false;
     bool hasNo = false;
