@@ -22,3 +22,6 @@ add_test(NAME test_product_single_export
 add_test(NAME test_product_windows_imports
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_windows_imports ${CMAKE_OBJDUMP}
           $<TARGET_FILE:PX3Maintain>)
+
+# The start-up benchmark drives the product the way these tests do.
+add_subdirectory(${PROJECT_SOURCE_DIR}/bench/win32 ${CMAKE_BINARY_DIR}/bench/win32)

@@ -62,10 +62,10 @@ void TMainForm::Attach(MaintenanceController* controller, TSelectClientFileForm*
     chooser_ = chooser;
 }
 
+// The controls paint once the first-show steps that the activation posts have filled them.
 void TMainForm::Show(int showCommand) {
     ShowWindow(window_, showCommand);
     SetForegroundWindow(window_);
-    UpdateWindow(window_);
 }
 
 std::string TMainForm::Text(Control control) const {

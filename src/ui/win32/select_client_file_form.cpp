@@ -15,13 +15,14 @@ constexpr int kRowHeight = 18;
 
 }  // namespace
 
-TSelectClientFileForm::TSelectClientFileForm(EventLoop& loop, HWND owner) : loop_(loop) {
+TSelectClientFileForm::TSelectClientFileForm(EventLoop& loop, HWND owner)
+    : loop_(loop), font_(CreateSongFont(scale_, 12, FW_NORMAL)) {
     RegisterWindowClass(ui_ids::kChooserClass, Procedure, GetSysColorBrush(COLOR_BTNFACE));
     window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ui_ids::kChooserClass,
                               ui_texts::kChooserCaption,
                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 0, 0,
                               owner, nullptr, GetModuleHandleA(nullptr), this);
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     CreateControls();
     EnableDialogKeys(window_);
 }
@@ -30,26 +31,26 @@ TSelectClientFileForm::~TSelectClientFileForm() {
     if (IsWindow(window_)) {
         DestroyWindow(window_);
     }
+    DeleteObject(font_);
 }
 
 void TSelectClientFileForm::CreateControls() {
-    CreateLabel(window_, ui_texts::kChooserHeading, ui_ids::Label1, 21, 10, fonts_.Normal(),
-                scale_);
+    CreateLabel(window_, ui_texts::kChooserHeading, ui_ids::Label1, 21, 10, font_, scale_);
     list_ = CreateChild(
         window_,
         ChildSpec{"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                   ui_ids::lbClientFiles, 14, 32, 225, 217, WS_EX_CLIENTEDGE},
-        fonts_.Normal(), scale_);
+        font_, scale_);
     SendMessageA(list_, LB_SETITEMHEIGHT, 0, scale_(kRowHeight));
     ok_ = CreateChild(
         window_,
         ChildSpec{"BUTTON", ui_texts::kOkButton, WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
                   ui_ids::btnOk, 55, 262, 75, 25},
-        fonts_.Normal(), scale_);
+        font_, scale_);
     CreateChild(window_,
                 ChildSpec{"BUTTON", ui_texts::kCancelButton, WS_TABSTOP | BS_PUSHBUTTON,
                           ui_ids::Button2, 162, 262, 75, 25},
-                fonts_.Normal(), scale_);
+                font_, scale_);
 }
 
 void TSelectClientFileForm::SetEntries(const std::vector<std::string>& entries) {

@@ -39,7 +39,7 @@ class TSelectClientFileForm {
 
     EventLoop& loop_;
     DpiScale scale_;
-    UiFonts fonts_{scale_};
+    HFONT font_;
     HWND window_ = nullptr;
     HWND list_ = nullptr;
     HWND ok_ = nullptr;
