@@ -21,6 +21,7 @@ ClientConnection::ClientConnection(int number, const ServerOptions& options,
                                    const ClientFileStore& files, NotificationTarget& target,
                                    ServerLog& log, FinishedHandler on_finished)
     : number_(number),
+      trickle_pace_(options.trickle_pace),
       conversation_(options, files, number == 1),
       log_(log),
       on_finished_(std::move(on_finished)),
@@ -158,7 +159,7 @@ void ClientConnection::Flush() {
         }
         size_t size = front.bytes.size() - front.sent;
         if (front.trickled) {
-            size = std::min(size, kTricklePieceSize);
+            size = std::min(size, trickle_pace_.piece_size);
         }
         const IoResult result = socket_->Write(front.bytes.data() + front.sent, size);
         if (result.status == IoStatus::kWouldBlock) {
@@ -173,7 +174,7 @@ void ClientConnection::Flush() {
         front.sent += result.bytes;
         if (front.sent < front.bytes.size() && front.trickled) {
             waiting_for_tick_ = true;
-            trickle_timer_.Start(kTrickleIntervalMs);
+            trickle_timer_.Start(trickle_pace_.interval_ms);
             return;
         }
         if (front.sent == front.bytes.size()) {

@@ -19,10 +19,6 @@ namespace px3 {
 
 // The most bytes a client's message may inflate to; requests are small.
 inline constexpr size_t kRequestSizeLimit = size_t{16} << 20;
-// A trickled reply goes out in pieces of this many bytes, one every kTrickleIntervalMs.
-inline constexpr size_t kTricklePieceSize = 1000;
-inline constexpr std::uint32_t kTrickleIntervalMs = 20;
-
 // One client's connection: cuts and decodes what it sends, lets its conversation answer, and
 // writes the answers without blocking. Bad input from the client ends the connection with a
 // line in the log; the connection then reports itself finished.
@@ -63,6 +59,8 @@ class ClientConnection {
     void Log(std::string_view text);
 
     const int number_;
+    // A trickled reply goes out in pieces of this many bytes, one every interval.
+    const TricklePace trickle_pace_;
     ServerConversation conversation_;
     ServerLog& log_;
     FinishedHandler on_finished_;

@@ -14,6 +14,7 @@ const char kServerUsage[] =
     "                      [--user TEXT | --user-hex HEX] [--password TEXT | --password-hex HEX]\n"
     "                      [--app TEXT | --app-hex HEX] [--ping-seconds S]\n"
     "                      [--fault NAME] [--redirect-to HOST:PORT]\n"
+    "                      [--trickle-piece BYTES] [--trickle-ms MS]\n"
     "faults: none refuse-login error-reply close-instead-of-reply trickle-reply bad-length\n"
     "        not-zlib push-before-reply terminate server-message notice redirect reconnect\n"
     "        unsafe-name close-mid-reply\n";
@@ -129,6 +130,15 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
             options.ping_seconds = static_cast<std::uint32_t>(ParseNumber(option, value, 86400));
         } else if (option == "--fault") {
             options.fault = ParseFault(value);
+        } else if (option == "--trickle-piece") {
+            options.trickle_pace.piece_size =
+                static_cast<std::size_t>(ParseNumber(option, value, 1 << 20));
+            if (options.trickle_pace.piece_size == 0) {
+                throw EServerOptionError("--trickle-piece needs at least one byte");
+            }
+        } else if (option == "--trickle-ms") {
+            options.trickle_pace.interval_ms =
+                static_cast<std::uint32_t>(ParseNumber(option, value, 60000));
         } else if (option == "--redirect-to") {
             CheckRedirectTarget(value);
             options.redirect_to = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,12 @@ struct ServerCredentials {
     std::string application;
 };
 
+// How a trickled reply goes out: pieces of piece_size bytes, one every interval_ms.
+struct TricklePace {
+    std::size_t piece_size = 1000;
+    std::uint32_t interval_ms = 20;
+};
+
 struct ServerOptions {
     std::filesystem::path root;
     Ipv4Address bind_address = kLoopbackAddress;
@@ -44,6 +51,7 @@ struct ServerOptions {
     ServerFault fault = ServerFault::kNone;
     // "HOST:PORT", the target of the redirect fault.
     std::string redirect_to;
+    TricklePace trickle_pace;
 };
 
 class EServerOptionError : public Exception {

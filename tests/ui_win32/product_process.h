@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace px3::uitest {
+
+// Polls condition every 20 ms until it holds or timeout_ms have passed; returns whether it held.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = 30000);
+
+// A client folder for one run of the product: a fresh folder under ui_clients/ of the working
+// folder, holding a copy of the product executable and a PX3.EXE stand-in.
+class ClientFolder {
+  public:
+    explicit ClientFolder(const std::string& name);
+
+    const std::string& Path() const { return path_; }
+    std::string Executable() const { return path_ + "\\PX3Maintain.exe"; }
+    // Connection.ini for our central server on the loopback port.
+    void WriteConnectionSettings(int port) const;
+
+  private:
+    std::string path_;
+};
+
+// The product started as a process of its own from a client folder, ended when this goes if it
+// has not ended by itself.
+class ProductProcess {
+  public:
+    explicit ProductProcess(const ClientFolder& folder);
+    ~ProductProcess();
+    ProductProcess(const ProductProcess&) = delete;
+    ProductProcess& operator=(const ProductProcess&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    // The main window, once it has run its first-show steps.
+    HWND MainWindow();
+    // A visible top-level window of the process with this class and caption (nullptr: any).
+    HWND WaitForWindow(const char* windowClass, const char* caption, DWORD timeout_ms = 30000);
+    // A visible message box of the process.
+    HWND WaitForMessageBox(DWORD timeout_ms = 30000);
+    // Whether a message box of the process is shown now.
+    bool ShowsMessageBox() const;
+    bool WaitForExit(DWORD timeout_ms = 30000);
+
+  private:
+    PROCESS_INFORMATION info_{};
+    HWND main_ = nullptr;
+};
+
+}  // namespace px3::uitest

@@ -1,0 +1,27 @@
+# The windows and the product executable, driven from a test program of their own under Wine and
+# Xvfb: it starts the product from client folders it makes, beside the central servers of the
+# native build (the launcher with_central_servers), and reads the windows back.
+px3_test(ui_win32 LIBS px3_ui
+  LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/../integration/with_central_servers ${central_server_program})
+# Wine reaches the build folder through its drive Z:.
+target_compile_definitions(test_ui_win32 PRIVATE PX3_PRODUCT_EXE="Z:$<TARGET_FILE:PX3Maintain>")
+add_dependencies(test_ui_win32 PX3Maintain)
+
+# The Config.ini that a copy-data message made the product write, read by Python's configparser.
+set_tests_properties(test_ui_win32 PROPERTIES FIXTURES_SETUP ui_config_ini)
+add_test(NAME test_ui_config_ini_configparser
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../platform_services_win32/check_config_ini
+          ${CMAKE_CURRENT_BINARY_DIR}/ui_clients/copy_data/Config.ini)
+set_tests_properties(test_ui_config_ini_configparser PROPERTIES FIXTURES_REQUIRED ui_config_ini)
+
+# The product exports the web information function and nothing else, and imports only DLLs of
+# Windows.
+add_test(NAME test_product_single_export
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../webinfo/check_single_export ${CMAKE_OBJDUMP}
+          $<TARGET_FILE:PX3Maintain>)
+add_test(NAME test_product_windows_imports
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_windows_imports ${CMAKE_OBJDUMP}
+          $<TARGET_FILE:PX3Maintain>)
+
+# The start-up benchmark drives the product the way these tests do.
+add_subdirectory(${PROJECT_SOURCE_DIR}/bench/win32 ${CMAKE_BINARY_DIR}/bench/win32)
