@@ -41,14 +41,14 @@ std::string CallErrorText(int code, const char* api) {
            "), on API '" + api + "'";
 }
 
-// Asks the loop to quit when the test has not ended within ten seconds, so that a wait that would
-// never end fails the test instead of hanging it.
+// Asks the loop to quit when it has not been dismissed within the given time, so that a wait that
+// would never end fails the test instead of hanging it.
 class HangGuard {
   public:
-    explicit HangGuard(EventLoop& loop)
-        : thread_([this, &loop] {
+    HangGuard(EventLoop& loop, std::chrono::seconds limit)
+        : thread_([this, &loop, limit] {
               std::unique_lock<std::mutex> lock(mutex_);
-              if (!ended_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+              if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
                   loop.QuitFromAnyThread();
               }
           }) {}
@@ -107,6 +107,7 @@ class SessionFaultTest : public SessionTest {
 
     const std::string kData = Noise(12000);
     TParamList reply;
+    const HangGuard guard{loop, std::chrono::seconds(60)};
 };
 
 TEST_F(SessionFaultTest, ShortAndBlockedSendsAndReadsCarryTheLoginAndTheRequestWhole) {
@@ -300,7 +301,7 @@ TEST_F(SessionFaultTest, ARequestEndsWhenItsConnectionFailsAndTheErrorIsNotRaise
             ASSERT_NO_FATAL_FAILURE(Connect());
             log.clear();
             c.arm(faults);
-            const HangGuard guard(loop);
+            const HangGuard caseGuard(loop, std::chrono::seconds(10));
             EXPECT_EQ(Request(), nullptr);
             EXPECT_FALSE(loop.QuitRequested());
             EXPECT_FALSE(session->Active());
