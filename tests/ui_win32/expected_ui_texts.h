@@ -55,5 +55,7 @@ extern const char kInformation[];
 extern const char kWholeClientNeedsNoFile[];
 extern const char kWholeClientFetched[];
 extern const char kTaskFetched[];
+extern const char kShortcutCreated[];
+extern const char kTaskShortcut[];
 
 }  // namespace px3::expected

@@ -53,5 +53,7 @@ const char kInformation[] = "信息";
 const char kWholeClientNeedsNoFile[] = "当前提取选项为\"客户端(全部文件)\", 不需要选择文件！";
 const char kWholeClientFetched[] = " 客户端全部文件提取成功!";
 const char kTaskFetched[] = "⊙ 从服务器提取客户端文件；";
+const char kShortcutCreated[] = "桌面快捷方式已经成功创建！";
+const char kTaskShortcut[] = "⊙ 创建桌面快捷方式；";
 
 }  // namespace px3::expected

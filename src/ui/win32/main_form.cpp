@@ -196,9 +196,14 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLOREDIT:
             return ControlColor(message, reinterpret_cast<HDC>(wparam),
                                 reinterpret_cast<HWND>(lparam));
-        case WM_DRAWITEM:
-            DrawRedButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-            return TRUE;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+            if (item.CtlID == ui_ids::bbtnConnectToServer) {
+                DrawRedButton(item);
+                return TRUE;
+            }
+            break;
+        }
         case WM_COPYDATA:
             OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
             return 0;
