@@ -6,6 +6,7 @@ namespace px3::expected {
 
 extern const char kAppTitle[];
 extern const char kMainCaption[];
+extern const char kCompanyName[];
 extern const char kSong[];
 extern const char kHei[];
 extern const char kPrior[];

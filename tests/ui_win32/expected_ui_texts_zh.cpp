@@ -4,6 +4,7 @@ namespace px3::expected {
 
 const char kAppTitle[] = "维护工具";
 const char kMainCaption[] = "澜图科技维护工具";
+const char kCompanyName[] = "澜图科技";
 const char kSong[] = "宋体";
 const char kHei[] = "黑体";
 const char kPrior[] = "< 上一步(&P) ";

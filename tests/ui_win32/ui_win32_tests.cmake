@@ -6,6 +6,8 @@ px3_test(ui_win32 LIBS px3_ui
 # Wine reaches the build folder through its drive Z:.
 target_compile_definitions(test_ui_win32 PRIVATE PX3_PRODUCT_EXE="Z:$<TARGET_FILE:PX3Maintain>")
 add_dependencies(test_ui_win32 PX3Maintain)
+# The version information of the product is read with version.dll.
+target_link_libraries(test_ui_win32 PRIVATE version)
 
 # The Config.ini that a copy-data message made the product write, read by Python's configparser.
 set_tests_properties(test_ui_win32 PROPERTIES FIXTURES_SETUP ui_config_ini)
