@@ -65,7 +65,7 @@ class TMainForm final : public MaintenanceView {
     void CreateFetchFileGroup(HWND page);
     void CreateShortcutPage(HWND page);
     void CreateFinishPage(HWND page);
-    HWND Child(HWND parent, const ChildSpec& spec, HFONT font = nullptr);
+    HWND Child(HWND parent, const ChildLayout& layout, HFONT font = nullptr);
     HWND Label(HWND parent, const char* text, int id, int left, int top, HFONT font = nullptr);
     void Name(Control control, HWND window);
 

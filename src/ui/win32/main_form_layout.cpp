@@ -39,8 +39,8 @@ int RightOf(HWND control, HWND parent) {
 
 }  // namespace
 
-HWND TMainForm::Child(HWND parent, const ChildSpec& spec, HFONT font) {
-    return CreateChild(parent, spec, font != nullptr ? font : fonts_.Normal(), scale_);
+HWND TMainForm::Child(HWND parent, const ChildLayout& layout, HFONT font) {
+    return CreateChild(parent, layout, font != nullptr ? font : fonts_.Normal(), scale_);
 }
 
 HWND TMainForm::Label(HWND parent, const char* text, int id, int left, int top, HFONT font) {

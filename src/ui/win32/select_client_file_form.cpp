@@ -38,18 +38,18 @@ void TSelectClientFileForm::CreateControls() {
     CreateLabel(window_, ui_texts::kChooserHeading, ui_ids::Label1, 21, 10, font_, scale_);
     list_ = CreateChild(
         window_,
-        ChildSpec{"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                  ui_ids::lbClientFiles, 14, 32, 225, 217, WS_EX_CLIENTEDGE},
+        ChildLayout{"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                    ui_ids::lbClientFiles, 14, 32, 225, 217, WS_EX_CLIENTEDGE},
         font_, scale_);
     SendMessageA(list_, LB_SETITEMHEIGHT, 0, scale_(kRowHeight));
     ok_ = CreateChild(
         window_,
-        ChildSpec{"BUTTON", ui_texts::kOkButton, WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
-                  ui_ids::btnOk, 55, 262, 75, 25},
+        ChildLayout{"BUTTON", ui_texts::kOkButton, WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
+                    ui_ids::btnOk, 55, 262, 75, 25},
         font_, scale_);
     CreateChild(window_,
-                ChildSpec{"BUTTON", ui_texts::kCancelButton, WS_TABSTOP | BS_PUSHBUTTON,
-                          ui_ids::Button2, 162, 262, 75, 25},
+                ChildLayout{"BUTTON", ui_texts::kCancelButton, WS_TABSTOP | BS_PUSHBUTTON,
+                            ui_ids::Button2, 162, 262, 75, 25},
                 font_, scale_);
 }
 

@@ -32,11 +32,12 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background,
     RegisterClassExA(&windowClass);
 }
 
-HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font, const DpiScale& scale) {
-    HWND child = CreateWindowExA(
-        spec.exStyle, spec.windowClass, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
-        scale(spec.left), scale(spec.top), scale(spec.width), scale(spec.height), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), nullptr);
+HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font, const DpiScale& scale) {
+    HWND child = CreateWindowExA(layout.exStyle, layout.windowClass, layout.text,
+                                 WS_CHILD | WS_VISIBLE | layout.style, scale(layout.left),
+                                 scale(layout.top), scale(layout.width), scale(layout.height),
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+                                 GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -60,8 +61,9 @@ SIZE TextSize(HWND window, const std::string& text) {
 HWND CreateLabel(HWND parent, const char* text, int id, int left, int top, HFONT font,
                  const DpiScale& scale, DWORD extraStyle) {
     HWND label = CreateChild(
-        parent, ChildSpec{"STATIC", text, SS_LEFT | SS_NOPREFIX | extraStyle, id, left, top, 0, 0},
-        font, scale);
+        parent,
+        ChildLayout{"STATIC", text, SS_LEFT | SS_NOPREFIX | extraStyle, id, left, top, 0, 0}, font,
+        scale);
     SetLabelText(label, text);
     return label;
 }

@@ -23,7 +23,7 @@ class DpiScale {
 void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, UINT style = 0);
 
 // A child control at a place of the 96-DPI layout, with the given font.
-struct ChildSpec {
+struct ChildLayout {
     const char* windowClass;
     const char* text;
     DWORD style;
@@ -31,7 +31,7 @@ struct ChildSpec {
     int left, top, width, height;
     DWORD exStyle = 0;
 };
-HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font, const DpiScale& scale);
+HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font, const DpiScale& scale);
 
 // A label sized to its text in its font, at a place of the 96-DPI layout.
 HWND CreateLabel(HWND parent, const char* text, int id, int left, int top, HFONT font,
