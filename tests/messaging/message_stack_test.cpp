@@ -4,30 +4,23 @@
 
 #include <cstdint>
 
-#include "hex.h"
 #include "messaging/messaging_errors.h"
+#include "support/error_of.h"
+#include "support/length_word.h"
 
 namespace px3 {
 namespace {
 
-using test_bytes::LengthWord;
-
-std::string Frame(const std::string& payload) {
-    return LengthWord(static_cast<int32_t>(payload.size())) + payload;
-}
+using testing::LengthPrefixed;
+using testing::LengthWord;
 
 std::string BlockSizeError(TMessageStack& stack, const std::string& bytes) {
-    try {
-        stack.AppendReceived(bytes);
-    } catch (const EProtocolError& e) {
-        return e.Message();
-    }
-    return "(no error)";
+    return testing::ErrorOf<EProtocolError>([&] { stack.AppendReceived(bytes); });
 }
 
 TEST(MessageStack, FrameSplitOverThreeReadsIsCutOnceAfterTheThird) {
     TMessageStack stack;
-    const std::string frame = Frame("a payload of some length");
+    const std::string frame = LengthPrefixed("a payload of some length");
     stack.AppendReceived(frame.substr(0, 2));
     EXPECT_FALSE(stack.HasMessage());
     stack.AppendReceived(frame.substr(2, 10));
@@ -41,7 +34,8 @@ TEST(MessageStack, FrameSplitOverThreeReadsIsCutOnceAfterTheThird) {
 
 TEST(MessageStack, TwoFramesInOneReadComeOutInOrder) {
     TMessageStack stack;
-    stack.AppendReceived(Frame("first") + Frame("") + Frame("second") + "\x03");
+    stack.AppendReceived(LengthPrefixed("first") + LengthPrefixed("") + LengthPrefixed("second") +
+                         "\x03");
     EXPECT_EQ(stack.PopMessage(), "first");
     EXPECT_EQ(stack.PopMessage(), "");
     EXPECT_EQ(stack.PopMessage(), "second");
@@ -61,9 +55,9 @@ TEST(MessageStack, LengthOutsideTheLimitIsRefusedAndKeptInTheBuffer) {
         TMessageStack stack;
         const std::string bad = LengthWord(length) + "data";
         const std::string expected = "Invalid block size (" + std::to_string(length) + ")!";
-        EXPECT_EQ(BlockSizeError(stack, Frame("before") + bad), expected);
+        EXPECT_EQ(BlockSizeError(stack, LengthPrefixed("before") + bad), expected);
         EXPECT_EQ(stack.BufferedSize(), bad.size());
-        EXPECT_EQ(BlockSizeError(stack, Frame("after")), expected);
+        EXPECT_EQ(BlockSizeError(stack, LengthPrefixed("after")), expected);
         EXPECT_EQ(stack.PopMessage(), "before");
         EXPECT_FALSE(stack.HasMessage());
     }
@@ -78,7 +72,7 @@ TEST(MessageStack, LengthAtTheLimitWaitsForItsDataWithoutReservingIt) {
 
 TEST(MessageStack, BlockingModeMarkerBeforeFramesIsSkipped) {
     TMessageStack stack;
-    stack.AppendReceived(LengthWord(-1) + Frame("request") + LengthWord(-1));
+    stack.AppendReceived(LengthWord(-1) + LengthPrefixed("request") + LengthWord(-1));
     EXPECT_EQ(stack.PopMessage(), "request");
     EXPECT_EQ(BlockSizeError(stack, LengthWord(-2) + "x"), "Invalid block size (-2)!");
 }
@@ -89,7 +83,8 @@ TEST(MessageStack, LargeFrameInSmallReadsKeepsCapacityInWholeUnits) {
     for (size_t i = 0; i < payload.size(); ++i) {
         payload[i] = static_cast<char>(i % 251);
     }
-    const std::string frames = Frame("small") + Frame(payload) + Frame("tail");
+    const std::string frames =
+        LengthPrefixed("small") + LengthPrefixed(payload) + LengthPrefixed("tail");
     for (size_t at = 0; at < frames.size(); at += 1000) {
         stack.AppendReceived(std::string_view(frames).substr(at, 1000));
         EXPECT_EQ(stack.BufferCapacity() % 4096, 0u);
