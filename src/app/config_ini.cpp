@@ -1,21 +1,16 @@
 #include "app/config_ini.h"
 
 #include "base/exception.h"
+#include "platform/path_delimiter.h"
 
 namespace px3 {
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kPathDelimiter = '\\';
-#else
-constexpr char kPathDelimiter = '/';
-#endif
-
 std::string ConfigIniPath(std::string_view folder) {
     std::string path(folder);
     if (!path.empty() && path.back() != '/' && path.back() != '\\') {
-        path += kPathDelimiter;
+        path += PathDelimiter();
     }
     return path + "Config.ini";
 }

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/config_ini.h"
-#include "base/exception.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace px3 {
 namespace {
@@ -15,20 +15,10 @@ namespace fs = std::filesystem;
 
 class ConfigIniTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("px3_config_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    std::string ReadConfig() { return temp_.Read("Config.ini"); }
 
-    std::string ReadConfig() {
-        std::ifstream in(folder_ / "Config.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    fs::path folder_;
+    testing::TempFolder temp_;
+    const fs::path folder_ = temp_.Path();
 };
 
 TEST_F(ConfigIniTest, LivesInTheToolsFolder) {
@@ -63,26 +53,17 @@ TEST_F(ConfigIniTest, RefusesValuesThatWouldAddLinesToTheFile) {
     TConfigIni config(SystemProfileWriter(), folder_.string());
     for (const std::string& value : {std::string("now\r\n[BASE]\r\nServerName=other"),
                                      std::string("now\nx"), std::string("now\0x", 5)}) {
-        try {
-            config.WriteLastConnectDateTime(value);
-            ADD_FAILURE() << "no failure";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "Not written to " + config.Path() +
-                                       ": the value of LastConnectDateTime holds a line break "
-                                       "or a zero byte");
-        }
+        EXPECT_EQ(testing::ErrorOf([&] { config.WriteLastConnectDateTime(value); }),
+                  "Not written to " + config.Path() +
+                      ": the value of LastConnectDateTime holds a line break or a zero byte");
     }
     EXPECT_EQ(ReadConfig(), before);
 }
 
 TEST_F(ConfigIniTest, WritingIntoAMissingFolderFails) {
     TConfigIni config(SystemProfileWriter(), (folder_ / "missing").string());
-    try {
-        config.WriteReg5("00");
-        FAIL() << "no failure";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + config.Path());
-    }
+    EXPECT_EQ(testing::ErrorOf([&] { config.WriteReg5("00"); }),
+              "Unable to write to " + config.Path());
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 

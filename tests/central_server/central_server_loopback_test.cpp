@@ -27,8 +27,8 @@ using server_test::NumberAndTextMessage;
 using server_test::RandomBytes;
 using server_test::Read;
 using server_test::RequestMessage;
-using server_test::TempFolder;
 using testing::RunUntil;
+using testing::TempFolder;
 
 // A client speaking the protocol by hand: it sends what it is given and keeps every message it
 // receives, decoded.

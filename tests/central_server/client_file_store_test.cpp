@@ -11,7 +11,7 @@
 namespace px3 {
 namespace {
 
-using server_test::TempFolder;
+using testing::TempFolder;
 
 class ClientFileStoreTest : public ::testing::Test {
   protected:

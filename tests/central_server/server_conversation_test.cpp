@@ -20,7 +20,7 @@ using server_test::NumberAndTextMessage;
 using server_test::Read;
 using server_test::ReadMessage;
 using server_test::RequestMessage;
-using server_test::TempFolder;
+using testing::TempFolder;
 
 class ServerConversationTest : public ::testing::Test {
   protected:

@@ -3,48 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "messaging/message_kinds.h"
 #include "messaging/string_line.h"
 #include "params/param_list.h"
+#include "support/temp_folder.h"
 
 namespace px3::server_test {
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("central_server_test_" + IntToStr(random()) + IntToStr(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-    // Writes a file at a path relative to the folder ("/" between parts), creating its folders.
-    void Write(const std::string& relative, const std::string& content) const {
-        const std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Bytes that zlib cannot shrink much.
 inline std::string RandomBytes(size_t size, unsigned seed) {

@@ -12,14 +12,14 @@ namespace px3::testing {
 namespace {
 
 // The client against Debian's "python3 -m http.server", a server that nobody here wrote. The
-// launcher tests/http/with_http_server starts it and names its port and folder.
+// test fixture tests/http/http_server starts it and names its port and folder.
 class PythonHttpServerTest : public HttpClientTest {
   protected:
     void SetUp() override {
         const char* port = std::getenv("PX3_HTTP_SERVER_PORT");
         const char* root = std::getenv("PX3_HTTP_SERVER_ROOT");
         if (port == nullptr || root == nullptr) {
-            GTEST_SKIP() << "run through tests/http/with_http_server";
+            GTEST_SKIP() << "run through ctest, which starts the server";
         }
         base_ = std::string("http://127.0.0.1:") + port;
         root_ = root;

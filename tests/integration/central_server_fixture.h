@@ -29,7 +29,7 @@ inline uint16_t CentralServerPort(const std::string& name) {
     const char* port = std::getenv(("PX3_CENTRAL_SERVER_" + name).c_str());
     if (port == nullptr) {
         ADD_FAILURE() << "PX3_CENTRAL_SERVER_" << name
-                      << " is not set: run the tests through with_central_servers";
+                      << " is not set: run the tests through ctest, which starts the servers";
         return 0;
     }
     return static_cast<uint16_t>(std::atoi(port));

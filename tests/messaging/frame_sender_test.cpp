@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "hex.h"
 #include "messaging/frame.h"
+#include "support/hex.h"
 
 namespace px3 {
 namespace {
@@ -53,7 +53,7 @@ std::string Frame(size_t size) {
 TEST(FrameMessage, PutsTheLittleEndianLengthInFront) {
     std::string payload(0x0304, 'x');
     FrameMessage(payload);
-    EXPECT_EQ(payload.substr(0, 4), test_bytes::Hex("04 03 00 00"));
+    EXPECT_EQ(payload.substr(0, 4), testing::FromHex("04 03 00 00"));
     EXPECT_EQ(payload.size(), 0x0304u + 4);
 }
 

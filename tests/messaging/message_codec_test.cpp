@@ -4,11 +4,13 @@
 
 #include <vector>
 
-#include "hex.h"
 #include "messaging/frame.h"
 #include "messaging/message_kinds.h"
 #include "messaging/messaging_errors.h"
 #include "messaging/string_line.h"
+#include "support/error_of.h"
+#include "support/hex.h"
+#include "support/length_word.h"
 
 namespace px3 {
 namespace {
@@ -21,14 +23,7 @@ std::string KeepAlive() {
     return line.Pack();
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ECodecError& e) {
-        return e.Message();
-    }
-    return "(no error)";
-}
+using testing::ErrorOf;
 
 TEST(MessageCodec, ZlibFrameIsLengthThenLevelOneStream) {
     TMessageCodec codec;
@@ -38,8 +33,8 @@ TEST(MessageCodec, ZlibFrameIsLengthThenLevelOneStream) {
     const std::string payload = bytes;
     FrameMessage(bytes);
     ASSERT_EQ(bytes.size(), payload.size() + 4);
-    EXPECT_EQ(bytes.substr(0, 4), test_bytes::LengthWord(static_cast<int32_t>(payload.size())));
-    EXPECT_EQ(bytes.substr(4, 2), test_bytes::Hex("78 01"));
+    EXPECT_EQ(bytes.substr(0, 4), testing::LengthWord(static_cast<int32_t>(payload.size())));
+    EXPECT_EQ(bytes.substr(4, 2), testing::FromHex("78 01"));
 
     std::string decoded = payload;
     codec.DecodeIncoming(decoded);
@@ -89,13 +84,13 @@ TEST(MessageCodec, BrokenZlibPayloadsFailWithZlibText) {
         const char* error;
     } cases[] = {
         {"not a zlib stream", "Decompression error: data error"},
-        {test_bytes::Hex("78 01 ff ff ff ff"), "Decompression error: data error"},
+        {testing::FromHex("78 01 ff ff ff ff"), "Decompression error: data error"},
         {valid.substr(0, valid.size() - 3), "Decompression error: buffer error"},
         {"", "Decompression error: buffer error"},
     };
     for (const auto& c : cases) {
         std::string bytes = c.payload;
-        EXPECT_EQ(ErrorOf([&] { codec.DecodeIncoming(bytes); }), c.error) << c.payload;
+        EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.DecodeIncoming(bytes); }), c.error) << c.payload;
     }
 }
 
@@ -111,17 +106,17 @@ TEST(MessageCodec, DecompressionStopsAtItsOutputLimit) {
     std::string bomb(kLimit * 8, '\0');
     codec.EncodeOutgoing(bomb);
     ASSERT_LT(bomb.size(), 64u * 1024);
-    EXPECT_EQ(ErrorOf([&] { codec.DecodeIncoming(bomb); }),
+    EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.DecodeIncoming(bomb); }),
               "Decompression error: output exceeds 1048576 bytes");
 }
 
 TEST(MessageCodec, LzhIsRefusedWhenSetAndWhenSending) {
     TMessageCodec codec;
-    EXPECT_EQ(ErrorOf([&] { codec.SetCompression(acLzhCompress); }),
+    EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.SetCompression(acLzhCompress); }),
               "Lzh compression only supported as Custom Compression\rUse ZLib!");
     EXPECT_EQ(codec.Compression(), acLzhCompress);
     std::string bytes = "packed";
-    EXPECT_EQ(ErrorOf([&] { codec.EncodeOutgoing(bytes); }),
+    EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.EncodeOutgoing(bytes); }),
               "Use ZLib Compression. LZH compression must be implemetned as userdefined");
     codec.DecodeIncoming(bytes);
     EXPECT_EQ(bytes, "packed");
@@ -131,10 +126,10 @@ TEST(MessageCodec, UserDefinedCompressionNeedsItsHandlers) {
     TMessageCodec codec;
     codec.SetCompression(acUserDefined);
     std::string bytes = "packed";
-    EXPECT_EQ(ErrorOf([&] { codec.EncodeOutgoing(bytes); }),
+    EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.EncodeOutgoing(bytes); }),
               "The Application is set for UserDefined Compression, but there is no code assigned "
               "to the OnCompress event handler");
-    EXPECT_EQ(ErrorOf([&] { codec.DecodeIncoming(bytes); }),
+    EXPECT_EQ(ErrorOf<ECodecError>([&] { codec.DecodeIncoming(bytes); }),
               "The Application is set for UserDefined Compression, but there is no code assigned "
               "to the OnDecompress event handler.");
 

@@ -6,30 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "hex.h"
 #include "messaging/messaging_errors.h"
+#include "support/error_of.h"
+#include "support/length_word.h"
 
 namespace px3 {
 namespace {
 
-using test_bytes::LengthWord;
-
-std::string Frame(const std::string& payload) {
-    return LengthWord(static_cast<int32_t>(payload.size())) + payload;
-}
+using testing::LengthPrefixed;
+using testing::LengthWord;
 
 std::string BlockSizeError(TMessageStack& stack, const std::string& bytes) {
-    try {
-        stack.AppendReceived(bytes);
-    } catch (const EProtocolError& e) {
-        return e.Message();
-    }
-    return "(no error)";
+    return testing::ErrorOf<EProtocolError>([&] { stack.AppendReceived(bytes); });
 }
 
 TEST(MessageStack, FrameSplitOverThreeReadsIsCutOnceAfterTheThird) {
     TMessageStack stack;
-    const std::string frame = Frame("a payload of some length");
+    const std::string frame = LengthPrefixed("a payload of some length");
     stack.AppendReceived(frame.substr(0, 2));
     EXPECT_FALSE(stack.HasMessage());
     stack.AppendReceived(frame.substr(2, 10));
@@ -43,7 +36,8 @@ TEST(MessageStack, FrameSplitOverThreeReadsIsCutOnceAfterTheThird) {
 
 TEST(MessageStack, TwoFramesInOneReadComeOutInOrder) {
     TMessageStack stack;
-    stack.AppendReceived(Frame("first") + Frame("") + Frame("second") + "\x03");
+    stack.AppendReceived(LengthPrefixed("first") + LengthPrefixed("") + LengthPrefixed("second") +
+                         "\x03");
     EXPECT_EQ(stack.PopMessage(), "first");
     EXPECT_EQ(stack.PopMessage(), "");
     EXPECT_EQ(stack.PopMessage(), "second");
@@ -63,9 +57,9 @@ TEST(MessageStack, LengthOutsideTheLimitIsRefusedAndKeptInTheBuffer) {
         TMessageStack stack;
         const std::string bad = LengthWord(length) + "data";
         const std::string expected = "Invalid block size (" + std::to_string(length) + ")!";
-        EXPECT_EQ(BlockSizeError(stack, Frame("before") + bad), expected);
+        EXPECT_EQ(BlockSizeError(stack, LengthPrefixed("before") + bad), expected);
         EXPECT_EQ(stack.BufferedSize(), bad.size());
-        EXPECT_EQ(BlockSizeError(stack, Frame("after")), expected);
+        EXPECT_EQ(BlockSizeError(stack, LengthPrefixed("after")), expected);
         EXPECT_EQ(stack.PopMessage(), "before");
         EXPECT_FALSE(stack.HasMessage());
     }
@@ -120,13 +114,13 @@ TEST(MessageStack, PrefixedFormsAreCutTheSameHoweverTheBytesArrive) {
         {"marker before part of the tunnel word waits", marker + "\xFE\xFF", {}, 6, ""},
         {"lone marker is not dropped", marker + "x", {}, 5, ""},
         {"marker carries one plain frame",
-         marker + Frame("request") + Frame("next"),
+         marker + LengthPrefixed("request") + LengthPrefixed("next"),
          {"request", "next"},
          0,
          ""},
         {"marker before a bad length", marker + LengthWord(-3), {}, 8, "Invalid block size (-3)!"},
         {"marker before a marker",
-         marker + marker + Frame("x"),
+         marker + marker + LengthPrefixed("x"),
          {},
          13,
          "Invalid block size (-1)!"},
@@ -147,9 +141,13 @@ TEST(MessageStack, PrefixedFormsAreCutTheSameHoweverTheBytesArrive) {
          20,
          "Invalid block size (-7)!"},
         {"tunnel frame waits for its payload", TunnelHeader(3) + "ab", {}, 22, ""},
-        {"tunnel frame is discarded", TunnelHeader(3) + "abc" + Frame("next"), {"next"}, 0, ""},
+        {"tunnel frame is discarded",
+         TunnelHeader(3) + "abc" + LengthPrefixed("next"),
+         {"next"},
+         0,
+         ""},
         {"marked tunnel frame between plain frames",
-         Frame("before") + marker + TunnelHeader(0) + Frame("after"),
+         LengthPrefixed("before") + marker + TunnelHeader(0) + LengthPrefixed("after"),
          {"before", "after"},
          0,
          ""},
@@ -171,7 +169,8 @@ TEST(MessageStack, LargeFrameInSmallReadsKeepsCapacityInWholeUnits) {
     for (size_t i = 0; i < payload.size(); ++i) {
         payload[i] = static_cast<char>(i % 251);
     }
-    const std::string frames = Frame("small") + Frame(payload) + Frame("tail");
+    const std::string frames =
+        LengthPrefixed("small") + LengthPrefixed(payload) + LengthPrefixed("tail");
     for (size_t at = 0; at < frames.size(); at += 1000) {
         stack.AppendReceived(std::string_view(frames).substr(at, 1000));
         EXPECT_EQ(stack.BufferCapacity() % 4096, 0u);

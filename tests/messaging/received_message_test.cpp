@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hex.h"
 #include "messaging/messaging_errors.h"
+#include "support/error_of.h"
+#include "support/hex.h"
 
 namespace px3 {
 namespace {
@@ -24,7 +25,7 @@ TEST(ClassifyReceivedMessage, DispatchesValidKindsAndIgnoresHigherOnes) {
         {MessageOfKind(71), TReceivedMessageAction::Ignore},
         {MessageOfKind(255), TReceivedMessageAction::Ignore},
         {MessageOfKind(28).substr(0, 50), TReceivedMessageAction::Dispatch},
-        {test_bytes::Hex("fd ff ff ff"), TReceivedMessageAction::Dispatch},
+        {testing::FromHex("fd ff ff ff"), TReceivedMessageAction::Dispatch},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClassifyReceivedMessage(c.message), c.action)
@@ -34,13 +35,10 @@ TEST(ClassifyReceivedMessage, DispatchesValidKindsAndIgnoresHigherOnes) {
 
 TEST(ClassifyReceivedMessage, MessageShorterThanItsHeaderIsMalformed) {
     for (size_t size : {0, 3, 4, 49}) {
-        try {
-            ClassifyReceivedMessage(MessageOfKind(28).substr(0, size));
-            FAIL() << size << " bytes were accepted";
-        } catch (const EProtocolError& e) {
-            EXPECT_EQ(e.Message(), "Malformed message dropped: " + std::to_string(size) +
-                                       " bytes, shorter than the 50-byte message header");
-        }
+        EXPECT_EQ(testing::ErrorOf<EProtocolError>(
+                      [&] { ClassifyReceivedMessage(MessageOfKind(28).substr(0, size)); }),
+                  "Malformed message dropped: " + std::to_string(size) +
+                      " bytes, shorter than the 50-byte message header");
     }
 }
 

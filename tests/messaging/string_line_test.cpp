@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
-#include "hex.h"
 #include "messaging/message_kinds.h"
 #include "messaging/messaging_errors.h"
+#include "support/error_of.h"
+#include "support/hex.h"
 
 namespace px3 {
 namespace {
 
-using test_bytes::Hex;
+using testing::ErrorOf;
+using testing::FromHex;
 
 TEST(StringLine, PacksCodedRequestByteForByte) {
     TStringLine line;
@@ -18,13 +20,13 @@ TEST(StringLine, PacksCodedRequestByteForByte) {
     line.AddField(5200);
     line.AddField("");
     line.AddField(1);
-    const std::string expected =
-        Hex("1c 00 00 00 00"
-            " 06 01 00 00 00 05 00 00 00"
-            " 00 05 00 00 00 05 00 00 00"
-            " 06 05 00 00 00 06 00 00 00"
-            " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-            " 35 32 30 30 31");
+    const std::string expected = FromHex(
+        "1c 00 00 00 00"
+        " 06 01 00 00 00 05 00 00 00"
+        " 00 05 00 00 00 05 00 00 00"
+        " 06 05 00 00 00 06 00 00 00"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 35 32 30 30 31");
     const std::string packed = line.Pack();
     ASSERT_EQ(packed.size(), 55u);
     EXPECT_EQ(packed, expected);
@@ -37,8 +39,9 @@ TEST(StringLine, PacksKeepAliveByteForByte) {
     line.AddField("");
     const std::string packed = line.Pack();
     ASSERT_EQ(packed.size(), 52u);
-    EXPECT_EQ(packed, Hex("0f 00 00 00 00 06 01 00 00 00 03 00 00 00 00 03 00 00 00 03 00 00 00") +
-                          std::string(27, '\0') + Hex("2d 31"));
+    EXPECT_EQ(packed,
+              FromHex("0f 00 00 00 00 06 01 00 00 00 03 00 00 00 00 03 00 00 00 03 00 00 00") +
+                  std::string(27, '\0') + FromHex("2d 31"));
 }
 
 TEST(StringLine, PackStartsANewMessageKeepingKindAndId) {
@@ -94,7 +97,7 @@ TEST(StringLine, ReadingPastTheLastFieldStartsAgain) {
 
 TEST(StringLine, RawMessageIsKind43WithItsMarkerRemoved) {
     TStringLine reader;
-    reader.Unpack(Hex("fd ff ff ff 41 42"));
+    reader.Unpack(FromHex("fd ff ff ff 41 42"));
     EXPECT_EQ(reader.Kind(), kRawMessageKind);
     EXPECT_EQ(reader.NextText(), "");
 }
@@ -104,22 +107,14 @@ TEST(StringLine, RefusesASixthFieldAndUnknownTypeCodes) {
     for (int i = 0; i < kMaxMessageFields; ++i) {
         line.AddField(i);
     }
-    try {
-        line.AddField(5);
-        FAIL() << "a sixth field was accepted";
-    } catch (const EStringLineException& e) {
-        EXPECT_EQ(e.Message(),
-                  "STRINGLINE ERROR: Sending more the MaxFields!  Server & client may need to be "
-                  "rebuilt.");
-    }
+    EXPECT_EQ(ErrorOf<EStringLineException>([&] { line.AddField(5); }),
+              "STRINGLINE ERROR: Sending more the MaxFields!  Server & client may need to be "
+              "rebuilt.");
     for (int code : {4, 5, 7, -1}) {
         TStringLine fresh;
-        try {
-            fresh.AddField("x", code);
-            FAIL() << "type code " << code << " was accepted";
-        } catch (const EStringLineException& e) {
-            EXPECT_EQ(e.Message(), "STRINGLINE ERROR: Bad DataType.");
-        }
+        EXPECT_EQ(ErrorOf<EStringLineException>([&] { fresh.AddField("x", code); }),
+                  "STRINGLINE ERROR: Bad DataType.")
+            << "type code " << code;
     }
 }
 
@@ -129,12 +124,8 @@ TEST(StringLine, NonNumericIntegerFailsWithConversionText) {
     line.AddField("12x");
     TStringLine reader;
     reader.Unpack(line.Pack());
-    try {
-        reader.NextInteger();
-        FAIL() << "a non-numeric field read as an integer";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'12x' is not a valid integer value");
-    }
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { reader.NextInteger(); }),
+              "'12x' is not a valid integer value");
 }
 
 TEST(StringLine, FieldRunningPastTheBodyIsMalformed) {
@@ -144,17 +135,13 @@ TEST(StringLine, FieldRunningPastTheBodyIsMalformed) {
     packed.pop_back();
     TStringLine reader;
     reader.Unpack(packed);
-    try {
-        reader.NextText();
-        FAIL() << "a field past the body was read";
-    } catch (const EProtocolError& e) {
-        EXPECT_EQ(e.Message(), "Malformed message: field 1 lies outside the message body");
-    }
+    EXPECT_EQ(ErrorOf<EProtocolError>([&] { reader.NextText(); }),
+              "Malformed message: field 1 lies outside the message body");
 }
 
 TEST(StringLine, ShortMessageReadsAsEmptyFields) {
     TStringLine reader;
-    reader.Unpack(Hex("11 02"));
+    reader.Unpack(FromHex("11 02"));
     EXPECT_EQ(reader.Kind(), mkLogin);
     EXPECT_EQ(reader.Id(), 2);
     EXPECT_EQ(reader.NextText(), "");

@@ -3,25 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
-#include "hex.h"
 #include "params/param_list.h"
 #include "params/stored_forms.h"
+#include "support/error_of.h"
+#include "support/hex.h"
+#include "support/length_word.h"
+#include "support/temp_folder.h"
 
 namespace px3 {
 namespace {
 
 using std::string_literals::operator""s;
 
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no error)";
-}
+using testing::ErrorOf;
 
 // An item whose stored bytes are given, then re-typed without conversion.
 TParamItem& Stored(TParamList& list, std::string_view bytes, TFieldType type) {
@@ -329,23 +324,9 @@ TEST(ParamItem, DirectionFlags) {
 
 class ParamItemFile : public ::testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string Path(const char* name) { return (folder_ / name).string(); }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string Path(const char* name) { return folder_.Path().string() + "/" + name; }
 
-    std::filesystem::path folder_ = [] {
-        auto folder =
-            std::filesystem::temp_directory_path() /
-            ("px3_params_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
+    testing::TempFolder folder_;
 };
 
 TEST_F(ParamItemFile, SavesExactlyTheItemsBytes) {
@@ -355,21 +336,21 @@ TEST_F(ParamItemFile, SavesExactlyTheItemsBytes) {
     TParamItem& item = list.Add();
     item.SetAsBlob("a\x00\x06"s);
     item.SaveToFile(path);
-    EXPECT_EQ(Contents(path), "a\x00\x06"s);
+    EXPECT_EQ(folder_.Read("out.bin"), "a\x00\x06"s);
     const std::string gbkPath = Path("\xCE\xC4\xBC\xFE.txt");
     item.SaveToFile(gbkPath);
-    EXPECT_EQ(Contents(gbkPath), "a\x00\x06"s);
+    EXPECT_EQ(folder_.Read("\xCE\xC4\xBC\xFE.txt"), "a\x00\x06"s);
 
-    auto read = TParamList::CreateFromWireText(testing::Record("f\x06"
-                                                               "15\x06"
-                                                               "1\x06"
-                                                               "1\x06"
-                                                               "3\x06"
-                                                               "abc"),
+    auto read = TParamList::CreateFromWireText(testing::LengthPrefixed("f\x06"
+                                                                       "15\x06"
+                                                                       "1\x06"
+                                                                       "1\x06"
+                                                                       "3\x06"
+                                                                       "abc"),
                                                0);
     read->GetItem(0).SaveToFile(path);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(Contents(path), "");
+    EXPECT_EQ(folder_.Read("out.bin"), "");
 }
 
 TEST_F(ParamItemFile, ReportsAFileThatCannotBeCreated) {

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "params/param_list.h"
+#include "support/error_of.h"
 
 namespace px3 {
 namespace {
 
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no error)";
-}
+using testing::ErrorOf;
 
 TEST(ParamList, NamesNewItemsAfterTheNextIdWhichNeverShrinks) {
     TParamList list;

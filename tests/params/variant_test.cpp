@@ -4,18 +4,12 @@
 #include "params/date_time_text.h"
 #include "params/number_text.h"
 #include "params/variant.h"
+#include "support/error_of.h"
 
 namespace px3 {
 namespace {
 
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const EVariantTypeCastError& e) {
-        return e.Message();
-    }
-    return "(no error)";
-}
+using testing::ErrorOf;
 
 TEST(Variant, ConvertsBetweenNumbersAndText) {
     EXPECT_EQ(Variant(" 12 ").ToInt32(), 12);
@@ -45,23 +39,23 @@ TEST(Variant, ConvertsBetweenNumbersAndText) {
 }
 
 TEST(Variant, NamesBothTypesWhenAConversionFails) {
-    EXPECT_EQ(ErrorOf([] { Variant::Null().ToText(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant::Null().ToText(); }),
               "Could not convert variant of type (Null) into type (String)");
-    EXPECT_EQ(ErrorOf([] { Variant(int64_t{1} << 40).ToInt32(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant(int64_t{1} << 40).ToInt32(); }),
               "Could not convert variant of type (Int64) into type (Int32)");
-    EXPECT_EQ(ErrorOf([] { Variant(ByteArray{"x"}).ToInt64(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant(ByteArray{"x"}).ToInt64(); }),
               "Could not convert variant of type (Array of Byte) into type (Int64)");
-    EXPECT_EQ(ErrorOf([] { Variant("maybe").ToBoolean(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant("maybe").ToBoolean(); }),
               "Could not convert variant of type (String) into type (Boolean)");
-    EXPECT_EQ(ErrorOf([] { Variant(1e300).ToCurrency(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant(1e300).ToCurrency(); }),
               "Could not convert variant of type (Double) into type (Currency)");
-    EXPECT_EQ(ErrorOf([] { Variant(DispatchRef{}).ToDouble(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant(DispatchRef{}).ToDouble(); }),
               "Could not convert variant of type (Dispatch) into type (Double)");
-    EXPECT_EQ(ErrorOf([] {
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] {
                   Variant(SqlTimeStamp{2024, 13, 1, 0, 0, 0, 0}).ToDateTime();
               }),
               "Could not convert variant of type (SqlTimeStamp) into type (Date)");
-    EXPECT_EQ(ErrorOf([] { Variant(1e80).ToFmtBcd(); }),
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { Variant(1e80).ToFmtBcd(); }),
               "Could not convert variant of type (Double) into type (FmtBcd)");
 }
 

@@ -3,15 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "hex.h"
 #include "params/param_list.h"
 #include "params/wire_format.h"
+#include "support/error_of.h"
+#include "support/hex.h"
+#include "support/length_word.h"
 
 namespace px3 {
 namespace {
 
+using testing::ErrorOf;
 using testing::FromHex;
-using testing::Record;
+using testing::LengthPrefixed;
 using std::string_literals::operator""s;
 
 std::unique_ptr<TParamList> Read(std::string_view text) {
@@ -90,7 +93,7 @@ TEST(WireText, RoundTripKeepsEveryItemAndWritesTheSameBytesAgain) {
 
 TEST(WireText, ReadsLooseBodiesAsTheFieldRulesSay) {
     // No separator: only a name; missing fields read as 0.
-    auto bare = Read(Record("abc"));
+    auto bare = Read(LengthPrefixed("abc"));
     ASSERT_EQ(bare->Count(), 1);
     EXPECT_EQ(bare->GetItem(0).Name(), "abc");
     EXPECT_EQ(bare->GetItem(0).DataType(), TFieldType::ftUnknown);
@@ -100,22 +103,22 @@ TEST(WireText, ReadsLooseBodiesAsTheFieldRulesSay) {
 
     // Fields that are not numbers read as 0, numbers keep their low 8 bits, bytes after the
     // value are ignored, and a value length of 0 or less gives no value.
-    auto loose = Read(Record("n\x06x\x06"
-                             "258\x06"
-                             "0\x06"
-                             "2\x06"
-                             "abXYZ") +
-                      Record("m\x06"
-                             "1\x06"
-                             "1\x06"
-                             "0\x06"
-                             "-3\x06"
-                             "abc") +
-                      Record("k\x06"
-                             "1\x06"
-                             "1\x06"
-                             "0\x06"
-                             "0"));
+    auto loose = Read(LengthPrefixed("n\x06x\x06"
+                                     "258\x06"
+                                     "0\x06"
+                                     "2\x06"
+                                     "abXYZ") +
+                      LengthPrefixed("m\x06"
+                                     "1\x06"
+                                     "1\x06"
+                                     "0\x06"
+                                     "-3\x06"
+                                     "abc") +
+                      LengthPrefixed("k\x06"
+                                     "1\x06"
+                                     "1\x06"
+                                     "0\x06"
+                                     "0"));
     ASSERT_EQ(loose->Count(), 3);
     EXPECT_EQ(loose->GetItem(0).DataType(), TFieldType::ftUnknown);
     EXPECT_EQ(loose->GetItem(0).ParamType(), TParamType::ptOutput);
@@ -126,7 +129,7 @@ TEST(WireText, ReadsLooseBodiesAsTheFieldRulesSay) {
 }
 
 TEST(WireText, NullItemWithBytesKeepsThemThroughReadingAndWriting) {
-    const std::string text = Record(
+    const std::string text = LengthPrefixed(
         "FileName\x06"
         "1\x06"
         "1\x06"
@@ -144,7 +147,7 @@ TEST(WireText, NullItemWithBytesKeepsThemThroughReadingAndWriting) {
 }
 
 TEST(WireText, MalformedTextRaisesInsteadOfLosingItems) {
-    const std::string good = Record(
+    const std::string good = LengthPrefixed(
         "a\x06"
         "1\x06"
         "1\x06"
@@ -159,32 +162,28 @@ TEST(WireText, MalformedTextRaisesInsteadOfLosingItems) {
         {good + "\x05\x00"s, "record 2 has an incomplete length prefix"},
         {good + "\xff\xff\xff\xff"s, "record 2 has a negative length"},
         {good + good + good.substr(0, good.size() - 1), "record 3 runs past the end of the text"},
-        {Record("a\x06"
-                "1\x06"
-                "1\x06"
-                "0\x06"
-                "5\x06"
-                "xy"),
+        {LengthPrefixed("a\x06"
+                        "1\x06"
+                        "1\x06"
+                        "0\x06"
+                        "5\x06"
+                        "xy"),
          "the value of record 1 runs past the end of the record"},
-        {Record("a\x06"
-                "1\x06"
-                "1\x06"
-                "0\x06"
-                "2"),
+        {LengthPrefixed("a\x06"
+                        "1\x06"
+                        "1\x06"
+                        "0\x06"
+                        "2"),
          "record 1 has no separator before its value"},
     };
     for (const Case& c : cases) {
-        try {
-            Read(c.text);
-            ADD_FAILURE() << c.message;
-        } catch (const EParamException& e) {
-            EXPECT_EQ(e.Message(), std::string("Malformed parameter list: ") + c.message);
-        }
+        EXPECT_EQ(ErrorOf<EParamException>([&] { Read(c.text); }),
+                  std::string("Malformed parameter list: ") + c.message);
     }
 }
 
 TEST(WireText, OnlyFormatZeroIsRead) {
-    const std::string text = Record("a");
+    const std::string text = LengthPrefixed("a");
     for (uint8_t format = 1; format <= 6; ++format) {
         EXPECT_THROW(TParamList::CreateFromWireText(text, format), EParamException);
     }
@@ -197,28 +196,17 @@ TEST(WireText, RefusesANameThatWouldReadBackAsOtherFields) {
         "a\x06"
         "1",
         "x");
-    try {
-        list.GetWireText(false);
-        FAIL();
-    } catch (const EParamException& e) {
-        EXPECT_EQ(e.Message(),
-                  "Parameter name a\x06"
-                  "1 holds the byte 0x06, which a parameter list cannot carry");
-    }
+    EXPECT_EQ(ErrorOf<EParamException>([&] { list.GetWireText(false); }),
+              "Parameter name a\x06"
+              "1 holds the byte 0x06, which a parameter list cannot carry");
     list.GetItem(0).SetParamType(TParamType::ptOutput);
     EXPECT_EQ(list.GetWireText(true), "");
 }
 
 TEST(WireText, RefusesRecordsTooLongForTheirLengthPrefix) {
     EXPECT_NO_THROW(CheckWireBodyLength(2147483647u, "Big"));
-    try {
-        CheckWireBodyLength(2147483648u, "Big");
-        FAIL();
-    } catch (const EParamException& e) {
-        EXPECT_EQ(e.Message(),
-                  "Parameter Big is too large for a parameter list: its record needs 2147483648 "
-                  "bytes");
-    }
+    EXPECT_EQ(ErrorOf<EParamException>([] { CheckWireBodyLength(2147483648u, "Big"); }),
+              "Parameter Big is too large for a parameter list: its record needs 2147483648 bytes");
 }
 
 TEST(WireText, BufferGrowsInTheDocumentedSteps) {

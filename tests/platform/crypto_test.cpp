@@ -3,27 +3,13 @@
 #include <string>
 
 #include "platform/crypto.h"
+#include "support/hex.h"
 
 namespace px3 {
 namespace {
 
-std::string FromHex(std::string_view hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    }
-    return bytes;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 0x0F];
-    }
-    return hex;
-}
+using testing::FromHex;
+using testing::ToHex;
 
 struct HmacCase {
     std::string key;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "base/exception.h"
 #include "platform/profile_writer.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace px3 {
 namespace {
@@ -15,26 +14,15 @@ namespace fs = std::filesystem;
 
 class ProfileWriterTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("px3_profile_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        path_ = (folder_ / "Config.ini").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    void WriteFile(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-    std::string ReadFile() {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void WriteFile(const std::string& text) { temp_.Write("Config.ini", text); }
+    std::string ReadFile() { return temp_.Read("Config.ini"); }
     void Write(std::string_view section, std::string_view key, std::string_view value) {
         SystemProfileWriter().WriteString(path_, section, key, value);
     }
 
-    fs::path folder_;
-    std::string path_;
+    testing::TempFolder temp_;
+    const fs::path folder_ = temp_.Path();
+    const std::string path_ = (folder_ / "Config.ini").string();
 };
 
 TEST_F(ProfileWriterTest, CreatesTheFileWithItsSection) {
@@ -78,12 +66,9 @@ TEST_F(ProfileWriterTest, AddsAMissingSectionAtTheEndOfTheFile) {
 
 TEST_F(ProfileWriterTest, FailsWhenTheFolderDoesNotExist) {
     const std::string path = (folder_ / "missing" / "Config.ini").string();
-    try {
-        SystemProfileWriter().WriteString(path, "BASE", "Reg5", "77");
-        FAIL() << "no failure";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + path);
-    }
+    EXPECT_EQ(
+        testing::ErrorOf([&] { SystemProfileWriter().WriteString(path, "BASE", "Reg5", "77"); }),
+        "Unable to write to " + path);
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 

@@ -1,8 +1,7 @@
 # The windows and the product executable, driven from a test program of their own under Wine and
 # Xvfb: it starts the product from client folders it makes, beside the central servers of the
-# native build (the launcher with_central_servers), and reads the windows back.
-px3_test(ui_win32 LIBS px3_ui
-  LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/../integration/with_central_servers ${central_server_program})
+# native build (the fixture central_servers), and reads the windows back.
+px3_test(ui_win32 LIBS px3_ui SERVERS central_servers)
 # Wine reaches the build folder through its drive Z:.
 target_compile_definitions(test_ui_win32 PRIVATE PX3_PRODUCT_EXE="Z:$<TARGET_FILE:PX3Maintain>")
 add_dependencies(test_ui_win32 PX3Maintain)

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "json_test_support.h"
+#include "support/error_of.h"
 #include "web/json.h"
 
 namespace px3 {
 namespace {
+
+using testing::ErrorOf;
 
 constexpr const char* kSample = R"({"a":1,"o":{"x":"y"},"l":[true,[2]]})";
 
@@ -49,17 +51,17 @@ TEST(JsonCopy, RefusesIncompatibleSources) {
     TJsonValue value(nullptr);
     TJsonArray array(nullptr);
     TJsonPair& pair = json.RootObject().MemberAt(0);
-    EXPECT_EQ(JsonErrorOf([&] { value.CopyFrom(&pair); }),
+    EXPECT_EQ(ErrorOf([&] { value.CopyFrom(&pair); }),
               "<TJsonValue>assign error: TJsonPair to TJsonValue");
-    EXPECT_EQ(JsonErrorOf([&] { array.CopyFrom(nullptr); }),
+    EXPECT_EQ(ErrorOf([&] { array.CopyFrom(nullptr); }),
               "<TJsonArray>assign error: nil to TJsonArray");
-    EXPECT_EQ(JsonErrorOf([&] { array.CopyFrom(&json.RootObject()); }),
+    EXPECT_EQ(ErrorOf([&] { array.CopyFrom(&json.RootObject()); }),
               "<TJsonArray>assign error: TJsonObject to TJsonArray");
-    EXPECT_EQ(JsonErrorOf([&] { json.RootObject().CopyFrom(&json); }),
+    EXPECT_EQ(ErrorOf([&] { json.RootObject().CopyFrom(&json); }),
               "<TJsonObject>assign error: TJson to TJsonObject");
-    EXPECT_EQ(JsonErrorOf([&] { pair.CopyFrom(&value); }),
+    EXPECT_EQ(ErrorOf([&] { pair.CopyFrom(&value); }),
               "<TJsonPair>assign error: TJsonValue to TJsonPair");
-    EXPECT_EQ(JsonErrorOf([&] { json.CopyFrom(&json.Member("a")); }),
+    EXPECT_EQ(ErrorOf([&] { json.CopyFrom(&json.Member("a")); }),
               "<TJson>assign error: TJsonValue to TJson");
     EXPECT_EQ(json.ToText(), kSample);
 }

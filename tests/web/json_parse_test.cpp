@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "json_test_support.h"
+#include "support/error_of.h"
 #include "web/json.h"
 
 namespace px3 {
 namespace {
+
+using testing::ErrorOf;
 
 std::string Rewritten(const std::string& text) {
     TJson json;
@@ -70,13 +72,13 @@ TEST(JsonParse, RejectsMalformedTextsNamingTheNearestMember) {
     };
     for (const Case& c : cases) {
         TJson json;
-        EXPECT_EQ(JsonErrorOf([&] { json.Parse(c.text); }), c.message) << c.text;
+        EXPECT_EQ(ErrorOf([&] { json.Parse(c.text); }), c.message) << c.text;
     }
 }
 
 TEST(JsonParse, KeepsWhatWasBuiltBeforeAFailureAndReplacesItOnTheNextParse) {
     TJson json;
-    EXPECT_NE(JsonErrorOf([&] { json.Parse(R"({"a":1,"b":x,"c":2})"); }), "(no error)");
+    EXPECT_NE(ErrorOf([&] { json.Parse(R"({"a":1,"b":x,"c":2})"); }), "(no error)");
     EXPECT_EQ(json.ToText(), R"({"a":1,"b":null})");
     json.Parse("[true]");
     EXPECT_EQ(json.StructType(), jsArray);
@@ -91,11 +93,11 @@ std::string Nested(int depth) {
 TEST(JsonParse, LimitsTheNestingDepth) {
     EXPECT_EQ(Rewritten(Nested(kJsonMaxDepth)), Nested(kJsonMaxDepth));
     TJson json;
-    EXPECT_EQ(JsonErrorOf([&] { json.Parse(Nested(kJsonMaxDepth + 1)); }),
+    EXPECT_EQ(ErrorOf([&] { json.Parse(Nested(kJsonMaxDepth + 1)); }),
               R"(<TJsonValue>"" parse error: nesting deeper than 256 levels)");
     const std::string objects =
         R"({"a":)" + std::string(300, '[') + "1" + std::string(300, ']') + "}";
-    EXPECT_EQ(JsonErrorOf([&] { json.Parse(objects); }),
+    EXPECT_EQ(ErrorOf([&] { json.Parse(objects); }),
               R"(<TJsonValue>"a" parse error: nesting deeper than 256 levels)");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "json_test_support.h"
+#include "support/error_of.h"
 #include "web/json.h"
 #include "web/json_escape.h"
 #include "web/json_number.h"
@@ -13,6 +13,8 @@
 
 namespace px3 {
 namespace {
+
+using testing::ErrorOf;
 
 TEST(JsonNumber, ConvertsOnlyPlainDecimalTexts) {
     struct Case {
@@ -142,7 +144,7 @@ TEST(JsonEscape, ReadsEscapesAndWritesTheFixedSet) {
     for (const Case& c : cases) {
         EXPECT_EQ(JsonUnescape(c.inside), c.value) << c.inside;
     }
-    EXPECT_EQ(JsonErrorOf([] { JsonUnescape(R"(\uZZ00)"); }), R"(Illegal four-hex-digits "ZZ00")");
+    EXPECT_EQ(ErrorOf([] { JsonUnescape(R"(\uZZ00)"); }), R"(Illegal four-hex-digits "ZZ00")");
     EXPECT_EQ(JsonEscape(std::string("\b\t\n\f\r\"/\\\x01\xD6\xD0\0", 12)),
               std::string(R"(\b\t\n\f\r\"\/\\)") + std::string("\x01\xD6\xD0\0", 4));
 }

@@ -3,11 +3,13 @@
 #include <climits>
 #include <string>
 
-#include "json_test_support.h"
+#include "support/error_of.h"
 #include "web/json.h"
 
 namespace px3 {
 namespace {
+
+using testing::ErrorOf;
 
 TEST(JsonValue, ReadsEveryTypeAsTextAndInteger) {
     struct Case {
@@ -44,21 +46,21 @@ TEST(JsonValue, TextThatIsNoNumberFailsAsInteger) {
     TJsonValue value(nullptr);
     value.SetText("1,5");
     EXPECT_THROW(value.AsInteger(), EConvertError);
-    EXPECT_EQ(JsonErrorOf([&] { value.AsInteger(); }), "'1,5' is not a valid floating point value");
+    EXPECT_EQ(ErrorOf([&] { value.AsInteger(); }), "'1,5' is not a valid floating point value");
 }
 
 TEST(JsonValue, ObjectsAndArraysAreNotTextsOrNumbers) {
     TJson json;
     json.Parse(R"({"data":{"x":1},"list":[1],"s":"t"})");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("data").AsText(); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("data").AsText(); }),
               R"(<TJsonValue>"data" value type error: jvObject to jvString)");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("list").AsInteger(); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("list").AsInteger(); }),
               R"(<TJsonValue>"list" value type error: jvArray to jvNumber)");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("s").AsObject(); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("s").AsObject(); }),
               R"(<TJsonValue>"s" value type error: jvString to jvObject)");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("data").AsArray(); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("data").AsArray(); }),
               R"(<TJsonValue>"data" value type error: jvObject to jvArray)");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("data").AsObject().Member("x").AsArray(); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("data").AsObject().Member("x").AsArray(); }),
               R"(<TJsonValue>"x" value type error: jvNumber to jvArray)");
 }
 
@@ -105,7 +107,7 @@ TEST(JsonObject, MissingMembersAreAddedOrReported) {
     EXPECT_EQ(json.ToText(), R"({"ip":"10.1.2.3","x":null})");
 
     json.RootObject().SetAddMissing(false);
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("ipaddress"); }), "<TJsonObject>ipaddress not found");
+    EXPECT_EQ(ErrorOf([&] { json.Member("ipaddress"); }), "<TJsonObject>ipaddress not found");
     EXPECT_EQ(json.RootObject().Count(), 2);
 }
 
@@ -123,16 +125,16 @@ TEST(JsonDocument, RootObjectIsCreatedForAnEmptyDocumentAndRefusedForAnArray) {
               "{\"s\":\"a\\/b\\\"\\\\\\t\xD6\xD0\",\"n\":1.5,\"i\":42,\"b\":true,\"s\":\"again\"}");
 
     json.Parse("[1]");
-    EXPECT_EQ(JsonErrorOf([&] { json.RootObject(); }), "<TJson>json struct type is not jsObject");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("a"); }), "<TJson>json struct type is not jsObject");
+    EXPECT_EQ(ErrorOf([&] { json.RootObject(); }), "<TJson>json struct type is not jsObject");
+    EXPECT_EQ(ErrorOf([&] { json.Member("a"); }), "<TJson>json struct type is not jsObject");
 }
 
 TEST(JsonDocument, PositionsOutsideTheListAreReported) {
     TJson json;
     json.Parse(R"({"a":[1]})");
-    EXPECT_EQ(JsonErrorOf([&] { json.RootObject().MemberAt(1); }),
+    EXPECT_EQ(ErrorOf([&] { json.RootObject().MemberAt(1); }),
               "<TJsonObject>list index out of bounds (1)");
-    EXPECT_EQ(JsonErrorOf([&] { json.Member("a").AsArray().Element(-1); }),
+    EXPECT_EQ(ErrorOf([&] { json.Member("a").AsArray().Element(-1); }),
               "<TJsonArray>list index out of bounds (-1)");
 }
 

@@ -11,15 +11,15 @@
 namespace px3::testing {
 namespace {
 
-// The program's own constants against the webinfo-service process that the launcher
-// tests/webinfo/with_webinfo_service starts with its default key, secret and digits and the map
+// The program's own constants against the webinfo-service process that the test fixture
+// tests/webinfo/webinfo_service starts with its default key, secret and digits and the map
 // 4711=203.0.113.7,198.51.100.9. Only the base address is changed, to the service's.
 class ServiceProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const char* port = std::getenv("PX3_WEBINFO_SERVICE_PORT");
         if (port == nullptr) {
-            GTEST_SKIP() << "run through tests/webinfo/with_webinfo_service";
+            GTEST_SKIP() << "run through ctest, which starts the service";
         }
         constants = DecipherWebConstants();
         constants.ServiceBaseAddress = std::string("http://127.0.0.1:") + port;

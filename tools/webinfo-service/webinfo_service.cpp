@@ -59,11 +59,13 @@ class WebInfoService::Connection {
         }
     }
 
+    // Reads what has arrived. Bytes beyond the longest header taken are not kept: by then the
+    // header has either ended or is too long, however many reads brought it.
     void ReadRequest() {
         char chunk[4096];
         for (IoResult result = socket_->Read(chunk, sizeof chunk); result.status == IoStatus::kOk;
              result = socket_->Read(chunk, sizeof chunk)) {
-            if (!answered_) {
+            if (!answered_ && received_.size() <= kMaxRequestHeader) {
                 received_.append(chunk, result.bytes);
             }
         }
@@ -71,7 +73,7 @@ class WebInfoService::Connection {
             return;
         }
         const std::optional<std::size_t> length = RequestHeaderLength(received_);
-        if (!length) {
+        if (!length || *length > kMaxRequestHeader) {
             if (received_.size() > kMaxRequestHeader) {
                 Answer(std::nullopt, BadRequestReply("request header too long"));
             }
