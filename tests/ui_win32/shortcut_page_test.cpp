@@ -11,8 +11,8 @@
 
 #include "ui/win32/control_ids.h"
 #include "ui_win32/expected_ui_texts.h"
-#include "ui_win32/product_process.h"
-#include "ui_win32/window_probe.h"
+#include "win32_driver/product_process.h"
+#include "win32_driver/window_probe.h"
 
 namespace px3::uitest {
 namespace {

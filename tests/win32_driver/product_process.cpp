@@ -1,4 +1,4 @@
-#include "ui_win32/product_process.h"
+#include "win32_driver/product_process.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/win32/control_ids.h"
-#include "ui_win32/window_probe.h"
+#include "win32_driver/window_probe.h"
 
 #ifndef PX3_PRODUCT_EXE
 #error "PX3_PRODUCT_EXE must name the product executable"

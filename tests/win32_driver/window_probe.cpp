@@ -1,4 +1,4 @@
-#include "ui_win32/window_probe.h"
+#include "win32_driver/window_probe.h"
 
 #include <vector>
 
