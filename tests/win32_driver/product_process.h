@@ -15,6 +15,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = 30000)
 class ClientFolder {
   public:
     explicit ClientFolder(const std::string& name);
+    // A client folder made beforehand (by a script, say), taken as it is.
+    static ClientFolder Existing(const std::string& path);
 
     const std::string& Path() const { return path_; }
     std::string Executable() const { return path_ + "\\PX3Maintain.exe"; }
@@ -22,6 +24,8 @@ class ClientFolder {
     void WriteConnectionSettings(int port) const;
 
   private:
+    ClientFolder() = default;
+
     std::string path_;
 };
 

@@ -1,0 +1,122 @@
+// Usage: bench_e2e_window_fetch PORT [RUNS]
+// The wizard's whole-client fetch through the product's windows: the product started in a client
+// folder of its own (ui_clients/e2e_fetch of the working folder) whose Connection.ini names our
+// central server on the loopback PORT; the password given, connected, then the fetch timed from
+// the click on "提取" to the success box, the question between them answered at once. One fetch
+// first, unmeasured; then RUNS fetches that replace the files. Prints medians in milliseconds:
+//   window_fetch_ms=T question_ms=Q
+// T from the click to the success box, Q from the click to the question box.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/maintenance_password.h"
+#include "ui/win32/control_ids.h"
+#include "win32_driver/product_process.h"
+#include "win32_driver/window_probe.h"
+
+namespace {
+
+namespace ids = px3::ui_ids;
+using namespace px3::uitest;
+
+double NowMs() {
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "bench_e2e_window_fetch: %s\n", what);
+    std::exit(1);
+}
+
+// A message box of the product, polled every millisecond for a fair time.
+HWND AwaitBox(ProductProcess& product) {
+    const double give_up = NowMs() + 300000;
+    while (NowMs() < give_up) {
+        if (product.ShowsMessageBox()) {
+            return product.WaitForMessageBox(0);
+        }
+        Sleep(1);
+    }
+    Fail("no message box");
+}
+
+struct Timing {
+    double question = 0;
+    double total = 0;
+};
+
+Timing FetchWholeClient(ProductProcess& product, HWND main) {
+    Timing timing;
+    const double start = NowMs();
+    Click(Descendant(main, ids::btnGetRomoteFile));
+    HWND box = AwaitBox(product);
+    timing.question = NowMs() - start;
+    AnswerMessageBox(box, IDYES);
+    while (IsWindow(box)) {
+        Sleep(1);
+    }
+    box = AwaitBox(product);
+    timing.total = NowMs() - start;
+    if (ReadMessageBox(box).icon != px3::MessageIcon::Information) {
+        Fail("the fetch did not succeed");
+    }
+    AnswerMessageBox(box, IDOK);
+    while (IsWindow(box)) {
+        Sleep(1);
+    }
+    return timing;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_e2e_window_fetch PORT [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    ClientFolder folder("e2e_fetch");
+    folder.WriteConnectionSettings(std::atoi(argv[1]));
+    ProductProcess product(folder);
+    HWND main = product.MainWindow();
+    if (main == nullptr) {
+        Fail("no main window");
+    }
+    Click(Descendant(main, ids::bbtnNext));
+    Click(Descendant(main, ids::bbtnConnectToServer));
+    HWND dialog = product.WaitForWindow(ids::kPasswordQueryClass, nullptr);
+    if (dialog == nullptr) {
+        Fail("no password dialog");
+    }
+    TypeText(GetDlgItem(dialog, ids::kPasswordEdit), px3::MaintenancePassword());
+    PressKey(GetDlgItem(dialog, ids::kPasswordEdit), VK_RETURN);
+    if (!WaitUntil([&] { return IsWindowEnabled(Descendant(main, ids::btnGetRomoteFile)); })) {
+        Fail("not connected");
+    }
+    FetchWholeClient(product, main);
+    std::vector<double> question, total;
+    for (int run = 0; run < runs; ++run) {
+        const Timing timing = FetchWholeClient(product, main);
+        question.push_back(timing.question);
+        total.push_back(timing.total);
+    }
+    std::printf("window_fetch_ms=%.1f question_ms=%.1f\n", Median(total), Median(question));
+    return 0;
+}
