@@ -4,8 +4,9 @@
 // maintenance user, password "secret", application "Counter 1") into TOOL_FOLDER. Built natively
 // and for Windows, so that the end-to-end benchmark tells the Wine overhead apart from the
 // windows'. One fetch first, unmeasured; then RUNS fetches that replace the files. Prints the
-// median wall time of a fetch and of its file writes:
-//   controller_fetch_ms=F write_ms=W
+// median wall time of a fetch and of its file writes, and the median number of progress reports
+// that a window would show:
+//   controller_fetch_ms=F write_ms=W progress_reports=N
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,7 +48,7 @@ class QuietView : public px3::MaintenanceView {
     int ChosenOption() const override { return 0; }
     int32_t ProgressTotal() const override { return total_; }
     void SetProgressTotal(int32_t total) override { total_ = total; }
-    void SetProgressPosition(int32_t) override {}
+    void SetProgressPosition(int32_t) override { ++progress_reports; }
     px3::MessageResult ShowMessageBox(const std::string& text, const std::string&,
                                       px3::MessageIcon icon, px3::MessageButtons) override {
         if (icon == px3::MessageIcon::Stop) {
@@ -62,6 +63,8 @@ class QuietView : public px3::MaintenanceView {
     bool ShowChooser() override { return false; }
     std::string ChosenEntry() const override { return {}; }
     void Close() override {}
+
+    int progress_reports = 0;
 
   private:
     int32_t total_ = 100;
@@ -129,16 +132,19 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot log in to the central server");
         }
         controller.btnGetRomoteFileClick();
-        std::vector<double> fetch_ms, write_ms;
+        std::vector<double> fetch_ms, write_ms, reports;
         for (int run = 0; run < runs; ++run) {
             files.write_ms = 0;
+            view.progress_reports = 0;
             const Clock::time_point start = Clock::now();
             controller.btnGetRomoteFileClick();
             fetch_ms.push_back(MsSince(start));
             write_ms.push_back(files.write_ms);
+            reports.push_back(view.progress_reports);
         }
         session.SetActive(false);
-        std::printf("controller_fetch_ms=%.1f write_ms=%.1f\n", Median(fetch_ms), Median(write_ms));
+        std::printf("controller_fetch_ms=%.1f write_ms=%.1f progress_reports=%.0f\n",
+                    Median(fetch_ms), Median(write_ms), Median(reports));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "e2e_controller_fetch: %s\n", error.what());
         return 1;

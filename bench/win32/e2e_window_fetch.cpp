@@ -4,9 +4,12 @@
 // central server on the loopback PORT; the password given, connected, then the fetch timed from
 // the click on "提取" to the success box, the question between them answered at once. One fetch
 // first, unmeasured; then RUNS fetches that replace the files. Prints medians in milliseconds:
-//   window_fetch_ms=T question_ms=Q
-// T from the click to the success box, Q from the click to the question box.
+//   window_fetch_ms=T question_ms=Q progress_update_ms=P
+// T from the click to the success box, Q from the click to the question box, P the time of one
+// progress report as the window shows it.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +43,15 @@ double NowMs() {
     std::exit(1);
 }
 
-// A message box of the product, polled every millisecond for a fair time.
+// A message box of the product, looked for every 5 ms: finer looks cost the product time, since
+// every look at another process's windows is a call into the Wine server.
 HWND AwaitBox(ProductProcess& product) {
     const double give_up = NowMs() + 300000;
     while (NowMs() < give_up) {
         if (product.ShowsMessageBox()) {
             return product.WaitForMessageBox(0);
         }
-        Sleep(1);
+        Sleep(5);
     }
     Fail("no message box");
 }
@@ -65,7 +69,7 @@ Timing FetchWholeClient(ProductProcess& product, HWND main) {
     timing.question = NowMs() - start;
     AnswerMessageBox(box, IDYES);
     while (IsWindow(box)) {
-        Sleep(1);
+        Sleep(5);
     }
     box = AwaitBox(product);
     timing.total = NowMs() - start;
@@ -74,9 +78,30 @@ Timing FetchWholeClient(ProductProcess& product, HWND main) {
     }
     AnswerMessageBox(box, IDOK);
     while (IsWindow(box)) {
-        Sleep(1);
+        Sleep(5);
     }
     return timing;
+}
+
+// The time of one progress report as the main window shows it (the position set, the bar painted
+// at once), on a bar of the product's size in a window of this process.
+double ProgressUpdateMs() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
+    HWND window = CreateWindowExA(0, "STATIC", "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  460, 370, nullptr, nullptr, nullptr, nullptr);
+    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, 287, 460, 18,
+                               window, nullptr, nullptr, nullptr);
+    constexpr int kUpdates = 1000;
+    SendMessageA(bar, PBM_SETRANGE32, 0, kUpdates);
+    const double start = NowMs();
+    for (int position = 1; position <= kUpdates; ++position) {
+        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    const double each = (NowMs() - start) / kUpdates;
+    DestroyWindow(window);
+    return each;
 }
 
 double Median(std::vector<double> values) {
@@ -117,6 +142,7 @@ int main(int argc, char** argv) {
         question.push_back(timing.question);
         total.push_back(timing.total);
     }
-    std::printf("window_fetch_ms=%.1f question_ms=%.1f\n", Median(total), Median(question));
+    std::printf("window_fetch_ms=%.1f question_ms=%.1f progress_update_ms=%.3f\n", Median(total),
+                Median(question), ProgressUpdateMs());
     return 0;
 }
