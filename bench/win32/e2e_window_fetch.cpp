@@ -4,9 +4,10 @@
 // central server on the loopback PORT; the password given, connected, then the fetch timed from
 // the click on "提取" to the success box, the question between them answered at once. One fetch
 // first, unmeasured; then RUNS fetches that replace the files. Prints medians in milliseconds:
-//   window_fetch_ms=T question_ms=Q progress_update_ms=P
+//   window_fetch_ms=T question_ms=Q progress_update_ms=P own_progress_update_ms=O
 // T from the click to the success box, Q from the click to the question box, P the time of one
-// progress report as the window shows it.
+// progress report as the product's bar shows it (driven from here, once the fetches are done),
+// O the same on a bar of this process.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -84,22 +85,28 @@ Timing FetchWholeClient(ProductProcess& product, HWND main) {
 }
 
 // The time of one progress report as the main window shows it (the position set, the bar painted
-// at once), on a bar of the product's size in a window of this process.
-double ProgressUpdateMs() {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&classes);
-    HWND window = CreateWindowExA(0, "STATIC", "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  460, 370, nullptr, nullptr, nullptr, nullptr);
-    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, 287, 460, 18,
-                               window, nullptr, nullptr, nullptr);
-    constexpr int kUpdates = 1000;
+// at once) on this bar.
+double ProgressUpdateMs(HWND bar) {
+    constexpr int kUpdates = 500;
     SendMessageA(bar, PBM_SETRANGE32, 0, kUpdates);
     const double start = NowMs();
     for (int position = 1; position <= kUpdates; ++position) {
         SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
         RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
-    const double each = (NowMs() - start) / kUpdates;
+    return (NowMs() - start) / kUpdates;
+}
+
+// The same on a bar of the product's size in a window of this process: the painting alone, without
+// the product's window around it and the calls across processes.
+double OwnProgressUpdateMs() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
+    HWND window = CreateWindowExA(0, "STATIC", "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  460, 370, nullptr, nullptr, nullptr, nullptr);
+    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, 287, 460, 18,
+                               window, nullptr, nullptr, nullptr);
+    const double each = ProgressUpdateMs(bar);
     DestroyWindow(window);
     return each;
 }
@@ -142,7 +149,10 @@ int main(int argc, char** argv) {
         question.push_back(timing.question);
         total.push_back(timing.total);
     }
-    std::printf("window_fetch_ms=%.1f question_ms=%.1f progress_update_ms=%.3f\n", Median(total),
-                Median(question), ProgressUpdateMs());
+    std::printf(
+        "window_fetch_ms=%.1f question_ms=%.1f progress_update_ms=%.3f "
+        "own_progress_update_ms=%.3f\n",
+        Median(total), Median(question), ProgressUpdateMs(Descendant(main, ids::Progress)),
+        OwnProgressUpdateMs());
     return 0;
 }
