@@ -127,11 +127,12 @@ function(px3_test name)
 endfunction()
 
 # Windows executables run under Wine, in a prefix of their own inside the build folder, with the
-# Chinese locale that gives Wine the GBK code page. Wine brings DLLs that a plain Windows PC
-# lacks (its own user32.dll loads its zlib1.dll), so that an executable needing one still starts
-# here: the test test_windows_imports guards against that instead.
+# Chinese locale that gives Wine the GBK code page, through tests/support/wine_run, which disables
+# the zlib1.dll that Wine brings for every executable that does not need it for Wine's own
+# user32.dll; test_windows_imports checks the import tables of all of them.
 if(CMAKE_CROSSCOMPILING AND WIN32)
   find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
-      WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${WINE_PROGRAM})
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${PROJECT_SOURCE_DIR}/tests/support/wine_run
+      ${CMAKE_OBJDUMP} ${WINE_PROGRAM})
 endif()
