@@ -11,6 +11,7 @@
 #include "e2e_win32/expected_boxes.h"
 #include "e2e_win32/slow_reply.h"
 #include "ui/win32/control_ids.h"
+#include "win32_driver/central_servers.h"
 #include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/wizard.h"
 

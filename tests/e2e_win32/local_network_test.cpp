@@ -13,6 +13,7 @@
 #include "app/maintenance_password.h"
 #include "e2e_win32/expected_boxes.h"
 #include "ui/win32/control_ids.h"
+#include "win32_driver/central_servers.h"
 #include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/wizard.h"
 

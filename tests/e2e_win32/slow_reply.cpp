@@ -7,6 +7,7 @@
 
 #include "e2e_win32/expected_boxes.h"
 #include "ui/win32/control_ids.h"
+#include "win32_driver/central_servers.h"
 
 namespace px3::uitest {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_win32/slow_reply.h"
+#include "win32_driver/central_servers.h"
 #include "win32_driver/wizard.h"
 
 namespace px3::uitest {

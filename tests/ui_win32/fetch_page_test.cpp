@@ -16,10 +16,10 @@
 
 #include "app/maintenance_password.h"
 #include "ui/win32/control_ids.h"
+#include "win32_driver/central_servers.h"
 #include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/product_process.h"
 #include "win32_driver/window_probe.h"
-#include "win32_driver/wizard.h"
 
 namespace px3::uitest {
 namespace {
@@ -49,7 +49,8 @@ class ConnectedFetchPage : public ::testing::Test {
         : server_(std::move(server)), folder(FolderForServer(server_)), product(folder) {}
 
     void SetUp() override {
-        ASSERT_NE(CentralServerPort(server_), 0) << "PX3_CENTRAL_SERVER_" << server_ << " is not set";
+        ASSERT_NE(CentralServerPort(server_), 0)
+            << "PX3_CENTRAL_SERVER_" << server_ << " is not set";
         main = product.MainWindow();
         ASSERT_NE(main, nullptr);
         Click(Descendant(main, ids::bbtnNext));

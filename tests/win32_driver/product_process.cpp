@@ -114,6 +114,11 @@ void ClientFolder::WriteConnectionSettings(int port, int netType,
         << "\r\nNetType=" << netType << "\r\nServerPwd=secret\r\nSDName=Counter 1\r\n";
 }
 
+std::string ReadBytes(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
 // Paths go through the ANSI functions, so that GBK names of files mean what they mean to the
 // product.
 std::string ClientFolder::FileBytes(const std::string& relativePath) const {

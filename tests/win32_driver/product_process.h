@@ -13,6 +13,9 @@ namespace px3::uitest {
 // Polls condition every 20 ms until it holds or timeout_ms have passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = 30000);
 
+// The bytes of a file (its path in the ANSI code page), empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
 // A client folder for one run of the product: a fresh folder under ui_clients/ of the working
 // folder, holding a copy of the product executable and a PX3.EXE stand-in.
 class ClientFolder {

@@ -1,9 +1,5 @@
 #include "win32_driver/wizard.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "app/maintenance_password.h"
 #include "ui/win32/control_ids.h"
 #include "win32_driver/expected_ui_texts.h"
@@ -11,22 +7,6 @@
 namespace px3::uitest {
 
 namespace ids = ui_ids;
-
-int CentralServerPort(const std::string& name) {
-    const char* port = std::getenv(("PX3_CENTRAL_SERVER_" + name).c_str());
-    return port == nullptr ? 0 : std::atoi(port);
-}
-
-std::string ServedFile(const std::string& folder, const std::string& relativePath) {
-    // The servers run natively: their folders are reached through Wine's drive Z:.
-    const char* roots = std::getenv("PX3_CENTRAL_SERVER_ROOTS");
-    return std::string("Z:") + (roots == nullptr ? "" : roots) + "/" + folder + "/" + relativePath;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 Wizard::Wizard(const std::string& folderName) : folder(folderName), product(folder) {}
 

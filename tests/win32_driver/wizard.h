@@ -9,15 +9,6 @@
 
 namespace px3::uitest {
 
-// The port of one of the central servers of the test run (PX3_CENTRAL_SERVER_<NAME>); 0 when the
-// run has none of that name.
-int CentralServerPort(const std::string& name);
-// A file of a folder that the central servers serve ("client", "big"), as this process reaches
-// it; relativePath with "/" between folder names.
-std::string ServedFile(const std::string& folder, const std::string& relativePath);
-// The bytes of a file (its path in the ANSI code page), empty when it cannot be read.
-std::string ReadBytes(const std::string& path);
-
 // The product started from a client folder of its own and driven through its wizard the way an
 // administrator does: pages, the connect button with its password, the fetch options.
 class Wizard {
