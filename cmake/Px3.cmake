@@ -97,9 +97,9 @@ endfunction()
 
 # One test executable per folder of tests/; natively each test case is its own ctest entry,
 # under Wine (where a process start costs seconds) the executable is one entry. SERVERS names the
-# fixture of px3_test_servers whose servers the tests meet.
+# fixtures of px3_test_servers whose servers the tests meet.
 function(px3_test name)
-  cmake_parse_arguments(T "" "SERVERS" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SERVERS;LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   px3_gbk_sources(srcs ${srcs})
   if(NOT srcs)
@@ -111,17 +111,27 @@ function(px3_test name)
   px3_warnings(test_${name})
   set(properties)
   if(T_SERVERS)
-    px3_test_servers_launcher(${T_SERVERS} launcher)
+    # One launcher per fixture, each running the next with its servers' environment added.
+    set(launchers)
+    foreach(fixture IN LISTS T_SERVERS)
+      px3_test_servers_launcher(${fixture} launcher)
+      list(APPEND launchers ${launcher})
+    endforeach()
     set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${launcher} ${CMAKE_CROSSCOMPILING_EMULATOR})
+      ${launchers} ${CMAKE_CROSSCOMPILING_EMULATOR})
     set(properties PROPERTIES FIXTURES_REQUIRED ${T_SERVERS})
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME test_${name} COMMAND test_${name})
-    if(properties)
-      set_tests_properties(test_${name} ${properties})
+    if(T_SERVERS)
+      set_tests_properties(test_${name} PROPERTIES FIXTURES_REQUIRED "${T_SERVERS}")
     endif()
   else()
+    # The discovered tests take their properties as name-value pairs: one fixture only.
+    list(LENGTH T_SERVERS fixture_count)
+    if(fixture_count GREATER 1)
+      message(FATAL_ERROR "px3_test(${name}): a native test executable meets one fixture")
+    endif()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
   endif()
 endfunction()
