@@ -97,9 +97,9 @@ endfunction()
 
 # One test executable per folder of tests/; natively each test case is its own ctest entry,
 # under Wine (where a process start costs seconds) the executable is one entry. SERVERS names the
-# fixture of px3_test_servers whose servers the tests meet.
+# fixtures of px3_test_servers whose servers the tests meet.
 function(px3_test name)
-  cmake_parse_arguments(T "" "SERVERS" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SERVERS;LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   px3_gbk_sources(srcs ${srcs})
   if(NOT srcs)
@@ -111,27 +111,38 @@ function(px3_test name)
   px3_warnings(test_${name})
   set(properties)
   if(T_SERVERS)
-    px3_test_servers_launcher(${T_SERVERS} launcher)
+    # One launcher per fixture, each running the next with its servers' environment added.
+    set(launchers)
+    foreach(fixture IN LISTS T_SERVERS)
+      px3_test_servers_launcher(${fixture} launcher)
+      list(APPEND launchers ${launcher})
+    endforeach()
     set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${launcher} ${CMAKE_CROSSCOMPILING_EMULATOR})
+      ${launchers} ${CMAKE_CROSSCOMPILING_EMULATOR})
     set(properties PROPERTIES FIXTURES_REQUIRED ${T_SERVERS})
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME test_${name} COMMAND test_${name})
-    if(properties)
-      set_tests_properties(test_${name} ${properties})
+    if(T_SERVERS)
+      set_tests_properties(test_${name} PROPERTIES FIXTURES_REQUIRED "${T_SERVERS}")
     endif()
   else()
+    # The discovered tests take their properties as name-value pairs: one fixture only.
+    list(LENGTH T_SERVERS fixture_count)
+    if(fixture_count GREATER 1)
+      message(FATAL_ERROR "px3_test(${name}): a native test executable meets one fixture")
+    endif()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
   endif()
 endfunction()
 
 # Windows executables run under Wine, in a prefix of their own inside the build folder, with the
-# Chinese locale that gives Wine the GBK code page. Wine brings DLLs that a plain Windows PC
-# lacks (its own user32.dll loads its zlib1.dll), so that an executable needing one still starts
-# here: the test test_windows_imports guards against that instead.
+# Chinese locale that gives Wine the GBK code page, through tests/support/wine_run, which disables
+# the zlib1.dll that Wine brings for every executable that does not need it for Wine's own
+# user32.dll; test_windows_imports checks the import tables of all of them.
 if(CMAKE_CROSSCOMPILING AND WIN32)
   find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
-      WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${WINE_PROGRAM})
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${PROJECT_SOURCE_DIR}/tests/support/wine_run
+      ${CMAKE_OBJDUMP} ${WINE_PROGRAM})
 endif()

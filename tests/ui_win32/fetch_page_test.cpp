@@ -16,7 +16,8 @@
 
 #include "app/maintenance_password.h"
 #include "ui/win32/control_ids.h"
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/central_servers.h"
+#include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/product_process.h"
 #include "win32_driver/window_probe.h"
 
@@ -25,15 +26,9 @@ namespace {
 
 namespace ids = ui_ids;
 
-// The port of one of the launcher's central servers (PX3_CENTRAL_SERVER_<NAME>).
-int ServerPort(const std::string& name) {
-    const char* port = std::getenv(("PX3_CENTRAL_SERVER_" + name).c_str());
-    return port == nullptr ? 0 : std::atoi(port);
-}
-
 ClientFolder FolderForServer(const std::string& name) {
     ClientFolder folder("fetch_" + name);
-    folder.WriteConnectionSettings(ServerPort(name));
+    folder.WriteConnectionSettings(CentralServerPort(name));
     return folder;
 }
 
@@ -54,7 +49,8 @@ class ConnectedFetchPage : public ::testing::Test {
         : server_(std::move(server)), folder(FolderForServer(server_)), product(folder) {}
 
     void SetUp() override {
-        ASSERT_NE(ServerPort(server_), 0) << "PX3_CENTRAL_SERVER_" << server_ << " is not set";
+        ASSERT_NE(CentralServerPort(server_), 0)
+            << "PX3_CENTRAL_SERVER_" << server_ << " is not set";
         main = product.MainWindow();
         ASSERT_NE(main, nullptr);
         Click(Descendant(main, ids::bbtnNext));

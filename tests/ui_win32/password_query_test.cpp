@@ -9,7 +9,7 @@
 
 #include "app/maintenance_password.h"
 #include "ui/win32/control_ids.h"
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/product_process.h"
 #include "win32_driver/window_probe.h"
 

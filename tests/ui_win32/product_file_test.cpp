@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/expected_ui_texts.h"
 
 namespace px3::uitest {
 namespace {

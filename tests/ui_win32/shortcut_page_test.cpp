@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/win32/control_ids.h"
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/product_process.h"
 #include "win32_driver/window_probe.h"
 

@@ -13,7 +13,7 @@
 #include "ui/win32/main_form.h"
 #include "ui/win32/password_query.h"
 #include "ui/win32/select_client_file_form.h"
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/expected_ui_texts.h"
 #include "win32_driver/window_probe.h"
 
 namespace px3::uitest {

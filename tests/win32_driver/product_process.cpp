@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "ui/win32/control_ids.h"
@@ -61,6 +63,27 @@ HWND FindProcessWindow(DWORD process, const char* windowClass, const char* capti
     return search.found;
 }
 
+void CollectFiles(const std::string& root, const std::string& relative,
+                  std::vector<std::string>& files) {
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((root + "\\" + relative + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CollectFiles(root, relative + name + "\\", files);
+        } else {
+            files.push_back(relative + name);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
@@ -84,10 +107,30 @@ ClientFolder::ClientFolder(const std::string& name) {
     std::ofstream(folder / "PX3.EXE", std::ios::binary) << "MZ stand-in";
 }
 
-void ClientFolder::WriteConnectionSettings(int port) const {
+void ClientFolder::WriteConnectionSettings(int port, int netType,
+                                           const std::string& serverName) const {
     std::ofstream(std::filesystem::path(path_) / "Connection.ini", std::ios::binary)
-        << "[Connection]\r\nServerName=127.0.0.1\r\nServerPort=" << port
-        << "\r\nNetType=0\r\nServerPwd=secret\r\nSDName=Counter 1\r\n";
+        << "[Connection]\r\nServerName=" << serverName << "\r\nServerPort=" << port
+        << "\r\nNetType=" << netType << "\r\nServerPwd=secret\r\nSDName=Counter 1\r\n";
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Paths go through the ANSI functions, so that GBK names of files mean what they mean to the
+// product.
+std::string ClientFolder::FileBytes(const std::string& relativePath) const {
+    std::ifstream file(path_ + "\\" + relativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ClientFolder::Files() const {
+    std::vector<std::string> files;
+    CollectFiles(path_, "", files);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 ProductProcess::ProductProcess(const ClientFolder& folder) {
@@ -154,6 +197,18 @@ HWND ProductProcess::WaitForMessageBox(DWORD timeout_ms) {
 
 bool ProductProcess::ShowsMessageBox() const {
     return FindProcessWindow(info_.dwProcessId, "#32770", nullptr) != nullptr;
+}
+
+MessageBoxContents ProductProcess::AnswerNextMessageBox(int button, DWORD timeout_ms) {
+    HWND box = WaitForMessageBox(timeout_ms);
+    if (box == nullptr) {
+        return {};
+    }
+    const MessageBoxContents contents = ReadMessageBox(box);
+    uitest::AnswerMessageBox(box, button);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        << "the box stayed: " << contents.text;
+    return contents;
 }
 
 bool ProductProcess::WaitForExit(DWORD timeout_ms) {

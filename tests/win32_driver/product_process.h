@@ -4,11 +4,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "win32_driver/window_probe.h"
 
 namespace px3::uitest {
 
 // Polls condition every 20 ms until it holds or timeout_ms have passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = 30000);
+
+// The bytes of a file (its path in the ANSI code page), empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
 
 // A client folder for one run of the product: a fresh folder under ui_clients/ of the working
 // folder, holding a copy of the product executable and a PX3.EXE stand-in.
@@ -20,8 +26,14 @@ class ClientFolder {
 
     const std::string& Path() const { return path_; }
     std::string Executable() const { return path_ + "\\PX3Maintain.exe"; }
-    // Connection.ini for our central server on the loopback port.
-    void WriteConnectionSettings(int port) const;
+    // Connection.ini for our central server on the loopback port; over the Internet (net type 1)
+    // the server name is the number that the web information service knows the server by.
+    void WriteConnectionSettings(int port, int netType = 0,
+                                 const std::string& serverName = "127.0.0.1") const;
+    // The bytes of a file of the folder, by its path relative to the folder; empty when absent.
+    std::string FileBytes(const std::string& relativePath) const;
+    // The relative paths of every file in the folder and its subfolders, sorted.
+    std::vector<std::string> Files() const;
 
   private:
     ClientFolder() = default;
@@ -47,6 +59,9 @@ class ProductProcess {
     HWND WaitForMessageBox(DWORD timeout_ms = 30000);
     // Whether a message box of the process is shown now.
     bool ShowsMessageBox() const;
+    // Waits for the next message box, reads it, answers it with the button of this identifier
+    // and waits until it has gone; contents with an empty caption when none came.
+    MessageBoxContents AnswerNextMessageBox(int button, DWORD timeout_ms = 30000);
     bool WaitForExit(DWORD timeout_ms = 30000);
 
   private:

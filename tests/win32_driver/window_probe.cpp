@@ -1,5 +1,7 @@
 #include "win32_driver/window_probe.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace px3::uitest {
@@ -193,6 +195,13 @@ void TypeText(HWND window, const std::string& text) {
     for (const char c : text) {
         PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
     }
+}
+
+void PrintTo(const MessageBoxContents& contents, std::ostream* out) {
+    *out << "{caption " << ::testing::PrintToString(contents.caption) << ", text "
+         << ::testing::PrintToString(contents.text) << ", icon " << static_cast<int>(contents.icon)
+         << ", buttons" << (contents.hasOk ? " OK" : "") << (contents.hasYes ? " Yes" : "")
+         << (contents.hasNo ? " No" : "") << "}";
 }
 
 MessageBoxContents ReadMessageBox(HWND box) {

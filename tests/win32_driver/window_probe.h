@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/maintenance_view.h"
@@ -41,7 +42,11 @@ struct MessageBoxContents {
     bool hasOk = false;
     bool hasYes = false;
     bool hasNo = false;
+
+    bool operator==(const MessageBoxContents&) const = default;
 };
+// How a test failure shows a box: its texts as GBK bytes in hexadecimal escapes.
+void PrintTo(const MessageBoxContents& contents, std::ostream* out);
 MessageBoxContents ReadMessageBox(HWND box);
 // Answers a message box with the button of this identifier (IDOK, IDYES, IDNO).
 void AnswerMessageBox(HWND box, int id);

@@ -58,5 +58,15 @@ extern const char kWholeClientFetched[];
 extern const char kTaskFetched[];
 extern const char kShortcutCreated[];
 extern const char kTaskShortcut[];
+extern const char kDisconnect[];
+extern const char kDisconnected[];
+extern const char kNetworkProblem[];
+extern const char kConnectionRefused[];
+extern const char kLoginRefused[];
+extern const char kNoClientFiles[];
+extern const char kAttention[];
+extern const char kOverwriteLocal[];
+extern const char kRemoteFileMissing[];
+extern const char kShortcutExists[];
 
 }  // namespace px3::expected

@@ -1,4 +1,4 @@
-#include "ui_win32/expected_ui_texts.h"
+#include "win32_driver/expected_ui_texts.h"
 
 namespace px3::expected {
 
@@ -56,5 +56,15 @@ const char kWholeClientFetched[] = " 客户端全部文件提取成功!";
 const char kTaskFetched[] = "⊙ 从服务器提取客户端文件；";
 const char kShortcutCreated[] = "桌面快捷方式已经成功创建！";
 const char kTaskShortcut[] = "⊙ 创建桌面快捷方式；";
+const char kDisconnect[] = "断开连接";
+const char kDisconnected[] = "当前状态：已经断开";
+const char kNetworkProblem[] = "网络连接有问题，不能连接数据库";
+const char kConnectionRefused[] = "10061: 连接被拒绝. 确认服务器已经开启";
+const char kLoginRefused[] = "登录尝试失败，不能通过服务器的验证，可能是设置不正确.";
+const char kNoClientFiles[] = "服务器上不存在\"客户端文件\"！";
+const char kAttention[] = "注意";
+const char kOverwriteLocal[] = "本地文件已存在，要覆盖吗？";
+const char kRemoteFileMissing[] = "远程文件不存在，请确认远程路径及文件名是否正确！";
+const char kShortcutExists[] = "桌面已经存在同名快捷方式, 不能创建!";
 
 }  // namespace px3::expected
