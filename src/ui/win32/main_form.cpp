@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/app_texts.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/dialog_keys.h"
@@ -128,12 +131,30 @@ int32_t TMainForm::ProgressTotal() const {
 
 void TMainForm::SetProgressTotal(int32_t total) {
     SendMessageA(progress_, PBM_SETRANGE32, 0, total);
+    paintedProgressFill_ = -1;
 }
 
 void TMainForm::SetProgressPosition(int32_t position) {
+    // The session's reply wait dispatches only its own messages, so the bar is set and painted
+    // here, and only when its filled part changes width: a large reply reports thousands of
+    // positions, and every setting of the bar costs a paint.
+    const int fill = ProgressFillWidth(position);
+    if (fill == paintedProgressFill_) {
+        return;
+    }
+    paintedProgressFill_ = fill;
     SendMessageA(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    // The session's reply wait dispatches only its own messages: the bar paints now.
     RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int TMainForm::ProgressFillWidth(int32_t position) const {
+    const auto total = static_cast<int64_t>(SendMessageA(progress_, PBM_GETRANGE, FALSE, 0));
+    if (total <= 0) {
+        return 0;
+    }
+    RECT client{};
+    GetClientRect(progress_, &client);
+    return static_cast<int>(client.right * std::clamp<int64_t>(position, 0, total) / total);
 }
 
 MessageResult TMainForm::ShowMessageBox(const std::string& text, const std::string& caption,

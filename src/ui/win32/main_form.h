@@ -78,6 +78,7 @@ class TMainForm final : public MaintenanceView {
     void DrawRedButton(const DRAWITEMSTRUCT& item) const;
     void OnCopyData(const COPYDATASTRUCT* data);
     void Forward(const std::function<void(MaintenanceController&)>& handler);
+    int ProgressFillWidth(int32_t position) const;
     HWND Of(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
 
     EventLoop& loop_;
@@ -90,6 +91,8 @@ class TMainForm final : public MaintenanceView {
     HWND wholeClientOption_ = nullptr;
     HWND singleFileOption_ = nullptr;
     HWND progress_ = nullptr;
+    // The width of the progress bar's filled part when it was last set, -1 when unknown.
+    int paintedProgressFill_ = -1;
     // Labels that size themselves to their text.
     std::set<Control> labels_;
     std::set<Control> greenText_;
