@@ -19,7 +19,6 @@
 
 #include "app/connection_settings.h"
 #include "app/maintenance_controller.h"
-#include "app/maintenance_view.h"
 #include "central_server_process.h"
 #include "client_file_set.h"
 #include "messaging/zlib_stream.h"
@@ -30,6 +29,7 @@
 #include "platform/profile_reader.h"
 #include "platform/profile_writer.h"
 #include "process_memory.h"
+#include "quiet_view.h"
 #include "ratio_report.h"
 
 namespace {
@@ -39,38 +39,6 @@ namespace fs = std::filesystem;
 constexpr size_t kFileCount = 1000;
 constexpr size_t kTotalSize = size_t{100} << 20;
 constexpr int kIterations = 3;
-
-// A window that answers every question with Yes and shows nothing.
-class QuietView : public px3::MaintenanceView {
-  public:
-    std::string Text(px3::Control) const override { return {}; }
-    void SetText(px3::Control, const std::string&) override {}
-    void SetEnabled(px3::Control, bool) override {}
-    void SetColor(px3::Control, px3::ViewColor) override {}
-    void Focus(px3::Control) override {}
-    void ShowPage(int) override {}
-    int ChosenOption() const override { return 0; }
-    int32_t ProgressTotal() const override { return total_; }
-    void SetProgressTotal(int32_t total) override { total_ = total; }
-    void SetProgressPosition(int32_t) override {}
-    px3::MessageResult ShowMessageBox(const std::string& text, const std::string&,
-                                      px3::MessageIcon icon, px3::MessageButtons) override {
-        if (icon == px3::MessageIcon::Stop) {
-            throw std::runtime_error("the wizard failed: " + text);
-        }
-        return px3::MessageResult::Yes;
-    }
-    bool PasswordQuery(const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetChooserEntries(const std::vector<std::string>&) override {}
-    bool ShowChooser() override { return false; }
-    std::string ChosenEntry() const override { return {}; }
-    void Close() override {}
-
-  private:
-    int32_t total_ = 100;
-};
 
 // The system's files, with the tool placed in a folder of the benchmark's own.
 class BenchFiles : public px3::FileSystem {

@@ -19,13 +19,14 @@
 
 #include "app/connection_settings.h"
 #include "app/maintenance_controller.h"
-#include "app/maintenance_view.h"
+#include "median.h"
 #include "platform/desktop_shell.h"
 #include "platform/event_loop.h"
 #include "platform/file_system.h"
 #include "platform/management_service.h"
 #include "platform/profile_reader.h"
 #include "platform/profile_writer.h"
+#include "quiet_view.h"
 
 namespace {
 
@@ -35,40 +36,6 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// A window that answers every question with Yes, shows nothing, and fails on an error box.
-class QuietView : public px3::MaintenanceView {
-  public:
-    std::string Text(px3::Control) const override { return {}; }
-    void SetText(px3::Control, const std::string&) override {}
-    void SetEnabled(px3::Control, bool) override {}
-    void SetColor(px3::Control, px3::ViewColor) override {}
-    void Focus(px3::Control) override {}
-    void ShowPage(int) override {}
-    int ChosenOption() const override { return 0; }
-    int32_t ProgressTotal() const override { return total_; }
-    void SetProgressTotal(int32_t total) override { total_ = total; }
-    void SetProgressPosition(int32_t) override { ++progress_reports; }
-    px3::MessageResult ShowMessageBox(const std::string& text, const std::string&,
-                                      px3::MessageIcon icon, px3::MessageButtons) override {
-        if (icon == px3::MessageIcon::Stop) {
-            throw std::runtime_error("the wizard failed: " + text);
-        }
-        return px3::MessageResult::Yes;
-    }
-    bool PasswordQuery(const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetChooserEntries(const std::vector<std::string>&) override {}
-    bool ShowChooser() override { return false; }
-    std::string ChosenEntry() const override { return {}; }
-    void Close() override {}
-
-    int progress_reports = 0;
-
-  private:
-    int32_t total_ = 100;
-};
 
 // The system's files with the tool placed in the benchmark's folder, timing the file writes.
 class TimedFiles : public px3::FileSystem {
@@ -90,11 +57,6 @@ class TimedFiles : public px3::FileSystem {
     px3::FileSystem& system_ = px3::SystemFileSystem();
     fs::path folder_;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

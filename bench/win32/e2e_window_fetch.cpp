@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/maintenance_password.h"
+#include "median.h"
 #include "ui/win32/control_ids.h"
 #include "win32_driver/product_process.h"
 #include "win32_driver/window_probe.h"
@@ -109,11 +110,6 @@ double OwnProgressUpdateMs() {
     const double each = ProgressUpdateMs(bar);
     DestroyWindow(window);
     return each;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "median.h"
 #include "ui/win32/control_ids.h"
 
 namespace {
@@ -124,11 +125,6 @@ Timing Measure(const std::string& exe, const char* windowClass, int paintedId) {
         std::exit(1);
     }
     return timing;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
