@@ -8,24 +8,16 @@
 #include <utility>
 
 #include "platform/socket_errors.h"
+#include "platform/system_call_table.h"
 #include "platform/system_calls.h"
 
 namespace px3::testing {
 
 namespace socket_faults {
 
-// The calls a helper replaced, and what it is told to do.
-struct Own {
-    SocketCall socket;
-    ConnectCall connect;
-    SendCall send;
-    RecvCall recv;
-    CloseCall close;
-    NotifyCall notify;
-    ResolveCall resolve;
-};
+// The calls a helper replaced (in the platform's own table form), and what it is told to do.
 struct State {
-    Own own{};
+    SystemCallSet own{};
     std::set<SocketHandle> harmed;
     int createError = 0;
     int notifyError = 0;
@@ -56,7 +48,7 @@ class SocketFaults {
   public:
     SocketFaults() {
         state_ = State{};
-        state_.own = socket_faults::Own{
+        state_.own = SystemCallSet{
             SetSystemCall("socket", &CreateSocket), SetSystemCall("connect", &Connect),
             SetSystemCall("send", &Send),           SetSystemCall("recv", &Receive),
             SetSystemCall("close", &Close),         SetSystemCall("notify", &Notify),
